@@ -1,0 +1,51 @@
+#include "app/main_frame.h"
+
+#include <wx/intl.h>
+#include <wx/menu.h>
+
+#include "app/app_icon.h"
+#include "app/window_ids.h"
+#include "view/canvas.h"
+
+wxIMPLEMENT_CLASS(QuorvelMainFrame, wxDocParentFrame);
+
+wxBEGIN_EVENT_TABLE(QuorvelMainFrame, wxDocParentFrame)
+    EVT_MENU(wxID_EXIT, QuorvelMainFrame::OnExit)
+wxEND_EVENT_TABLE()
+
+QuorvelMainFrame::QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
+                                   const wxPoint& pos, const wxSize& size, long style)
+    : wxDocParentFrame(manager, parent, id, title, pos, size, style, "frame")
+{
+    CreateControls();
+    Centre(wxBOTH);
+}
+
+void QuorvelMainFrame::CreateControls()
+{
+    wxMenuBar* menuBar = new wxMenuBar;
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_NEW, _("New\tCtrl+N"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_ABOUT, _("About..."));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_EXIT, _("Exit\tAlt+F4"));
+    menuBar->Append(fileMenu, _("File"));
+    SetMenuBar(menuBar);
+
+    // The only child and no sizer: the frame keeps it filling the client area.
+    m_canvas = new QuorvelCanvas(this, ID_GAME_CANVAS, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE);
+
+    SetIcons(GetAppIcons());
+
+    // Start the first game now, so it is running before the frame is shown.
+    wxCommandEvent newGame(wxEVT_COMMAND_MENU_SELECTED, wxID_NEW);
+    ProcessEvent(newGame);
+
+    m_canvas->SetFocus();
+}
+
+void QuorvelMainFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}

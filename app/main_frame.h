@@ -1,0 +1,33 @@
+#ifndef QUORVEL_APP_MAIN_FRAME_H
+#define QUORVEL_APP_MAIN_FRAME_H
+
+#include <wx/docview.h>
+
+class QuorvelCanvas;
+
+// Resizable, with a close box but no minimise or maximise box.
+constexpr long kMainFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
+
+// The only top-level window: the File menu and the game canvas. It starts
+// the first game itself, before it is first shown.
+class QuorvelMainFrame : public wxDocParentFrame
+{
+public:
+    QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
+                     const wxPoint& pos, const wxSize& size, long style);
+
+    QuorvelCanvas* GetCanvas() const { return m_canvas; }
+
+private:
+    void CreateControls();
+
+    void OnExit(wxCommandEvent& event);
+
+    QuorvelCanvas* m_canvas = nullptr;
+
+    wxDECLARE_CLASS(QuorvelMainFrame);
+    wxDECLARE_EVENT_TABLE();
+    wxDECLARE_NO_COPY_CLASS(QuorvelMainFrame);
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "game/board.h"
+
+wxSize GetBoardSize()
+{
+    return wxSize(kBoardColumns, kBoardRows);
+}

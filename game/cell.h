@@ -1,0 +1,26 @@
+#ifndef QUORVEL_GAME_CELL_H
+#define QUORVEL_GAME_CELL_H
+
+#include <wx/list.h>
+
+// One board position: column x from the left, row y from the top.
+struct Cell
+{
+    int x = 0;
+    int y = 0;
+};
+
+inline bool operator==(const Cell& a, const Cell& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+inline bool operator!=(const Cell& a, const Cell& b)
+{
+    return !(a == b);
+}
+
+// The snake, head first; owns its cells once DeleteContents(true) is set.
+WX_DECLARE_LIST(Cell, CellList);
+
+#endif

@@ -1,0 +1,55 @@
+// One application for the whole run: the program's own, with its main
+// frame and first game, so the tests meet the objects a player does.
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "app/app.h"
+
+namespace
+{
+
+// An assert would open a modal dialog and hang the run; fail the test instead.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line) << "toolkit assert in " << func.utf8_str() << ": " << cond.utf8_str()
+                                          << " " << msg.utf8_str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    wxSetAssertHandler(FailOnAssert);
+    wxApp::SetInstance(new QuorvelApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    {
+        fprintf(stderr, "cannot start the application (is DISPLAY set?)\n");
+        return 1;
+    }
+
+    // A logged error would wait in a message box; print it instead. PNG is
+    // for saving pictures of failures.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxImage::AddHandler(new wxPNGHandler);
+
+    const int result = RUN_ALL_TESTS();
+
+    // Close the game, then the frame, then let the app delete the manager.
+    if (wxWindow* frame = wxTheApp->GetTopWindow())
+        frame->Close(true);
+    wxTheApp->ProcessIdle();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,126 @@
+#include "test_support.h"
+
+#include <chrono>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/docview.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include "app/main_frame.h"
+#include "view/canvas.h"
+#include "view/view.h"
+
+void QuorvelDocumentTestAccess::SetSnake(QuorvelDocument& document, std::initializer_list<Cell> cells)
+{
+    SetSnake(document, std::vector<Cell>(cells));
+}
+
+void QuorvelDocumentTestAccess::SetSnake(QuorvelDocument& document, const std::vector<Cell>& cells)
+{
+    document.m_snake.Clear();
+    for (const Cell& cell : cells)
+        document.m_snake.Append(new Cell(cell));
+}
+
+void QuorvelDocumentTestAccess::SetFood(QuorvelDocument& document, const Cell& food)
+{
+    document.m_food = food;
+}
+
+void QuorvelDocumentTestAccess::SetScore(QuorvelDocument& document, wxUint32 score)
+{
+    document.m_score = score;
+}
+
+wxSize QuorvelCanvasTestAccess::BufferSize(const QuorvelCanvas& canvas)
+{
+    return canvas.m_buffer.IsOk() ? canvas.m_buffer.GetSize() : wxSize();
+}
+
+wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
+{
+    const wxSize size = BufferSize(canvas);
+    if (size == wxSize())
+        return wxImage();
+    wxBitmap copy(size);
+    {
+        wxMemoryDC dc(copy);
+        dc.Blit(0, 0, size.GetWidth(), size.GetHeight(), const_cast<wxMemoryDC*>(&canvas.m_bufferDC), 0, 0);
+    }
+    return copy.ConvertToImage();
+}
+
+std::vector<Cell> SnakeCells(const QuorvelDocument& document)
+{
+    std::vector<Cell> cells;
+    for (auto node = document.GetSnake().GetFirst(); node; node = node->GetNext())
+        cells.push_back(*node->GetData());
+    return cells;
+}
+
+std::vector<Cell> RowSnake(int length)
+{
+    std::vector<Cell> cells;
+    for (int i = 0; i < length; ++i)
+        cells.push_back(Cell{(15 + i) % 25, 25});
+    return cells;
+}
+
+QuorvelMainFrame* MainFrame()
+{
+    return wxDynamicCast(wxTheApp->GetTopWindow(), QuorvelMainFrame);
+}
+
+QuorvelCanvas* Canvas()
+{
+    QuorvelMainFrame* frame = MainFrame();
+    return frame ? frame->GetCanvas() : nullptr;
+}
+
+QuorvelDocument* CurrentDocument()
+{
+    return wxDynamicCast(wxDocManager::GetDocumentManager()->GetCurrentDocument(), QuorvelDocument);
+}
+
+QuorvelView* CurrentView()
+{
+    QuorvelDocument* document = CurrentDocument();
+    return document ? wxDynamicCast(document->GetFirstView(), QuorvelView) : nullptr;
+}
+
+void StartNewGame()
+{
+    wxCommandEvent event(wxEVT_COMMAND_MENU_SELECTED, wxID_NEW);
+    MainFrame()->ProcessWindowEvent(event);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop)
+            loop->YieldFor(wxEVT_CATEGORY_ALL);
+        else
+            wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+bool SetCanvasSize(const wxSize& size)
+{
+    MainFrame()->SetClientSize(size);
+    return WaitFor([&] { return Canvas()->GetClientSize() == size && QuorvelCanvasTestAccess::BufferSize(*Canvas()) == size; });
+}
+
+wxColour PixelAt(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}

@@ -1,0 +1,69 @@
+#ifndef QUORVEL_TESTS_TEST_SUPPORT_H
+#define QUORVEL_TESTS_TEST_SUPPORT_H
+
+#include <functional>
+#include <ostream>
+#include <initializer_list>
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include "game/cell.h"
+#include "game/document.h"
+
+class QuorvelCanvas;
+class QuorvelMainFrame;
+class QuorvelView;
+
+// Lays out a game position directly, instead of playing up to it.
+class QuorvelDocumentTestAccess
+{
+public:
+    static void SetSnake(QuorvelDocument& document, std::initializer_list<Cell> cells);
+    static void SetSnake(QuorvelDocument& document, const std::vector<Cell>& cells);
+    static void SetFood(QuorvelDocument& document, const Cell& food);
+    static void SetScore(QuorvelDocument& document, wxUint32 score);
+};
+
+class QuorvelCanvasTestAccess
+{
+public:
+    // Invalid while the canvas is empty or before its first size event.
+    static wxSize BufferSize(const QuorvelCanvas& canvas);
+    // A copy of the buffer, taken with a blit as painting does: the bitmap
+    // itself must not be touched while the canvas draws into it.
+    static wxImage Snapshot(const QuorvelCanvas& canvas);
+};
+
+std::vector<Cell> SnakeCells(const QuorvelDocument& document);
+// A straight snake in row 25 with its head at column 15, body to the right.
+std::vector<Cell> RowSnake(int length);
+
+QuorvelMainFrame* MainFrame();
+QuorvelCanvas* Canvas();
+QuorvelDocument* CurrentDocument();
+QuorvelView* CurrentView();
+// File > New, as the menu sends it.
+void StartNewGame();
+
+// Runs the event loop until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+// Resizes the frame so its canvas is this size, and waits for the canvas to follow.
+bool SetCanvasSize(const wxSize& size);
+
+wxColour PixelAt(const wxImage& image, int x, int y);
+
+inline std::ostream& operator<<(std::ostream& out, const Cell& cell)
+{
+    return out << "(" << cell.x << ", " << cell.y << ")";
+}
+
+inline bool operator==(const wxColour& colour, std::initializer_list<int> rgb)
+{
+    const int* c = rgb.begin();
+    return colour.Red() == c[0] && colour.Green() == c[1] && colour.Blue() == c[2];
+}
+
+#endif

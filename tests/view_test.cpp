@@ -1,0 +1,293 @@
+// The view and canvas of the running program: real key, timer and size
+// events through the real frame, observed in the document and the buffer.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include "app/main_frame.h"
+#include "view/canvas.h"
+#include "view/view.h"
+#include "test_support.h"
+
+namespace
+{
+
+// 250 x 520 gives cells of 10 pixels and a board at (0, 9).
+const wxSize kCanvasSize(250, 520);
+const Cell kFoodAway{2, 2};
+
+class ViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SetCanvasSize(kCanvasSize));
+        NewGame();
+    }
+
+    void NewGame()
+    {
+        StartNewGame();
+        document = CurrentDocument();
+        view = CurrentView();
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetTimer(), nullptr);
+        QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
+    }
+
+    // True when the key was handled, false when it was passed on.
+    bool PressKey(int keyCode, bool control = false)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = keyCode;
+        event.SetControlDown(control);
+        event.SetEventObject(Canvas());
+        return Canvas()->ProcessWindowEvent(event);
+    }
+
+    void Tick()
+    {
+        wxTimerEvent event(const_cast<wxTimer&>(*view->GetTimer()));
+        view->ProcessEvent(event);
+    }
+
+    Cell Head() const { return *document->GetSnake().GetFirst()->GetData(); }
+
+    // Draws the buffer afresh, then changes the score behind the canvas's
+    // back: only a later redraw shows the wider score box.
+    void PrepareRedrawProbe()
+    {
+        QuorvelDocumentTestAccess::SetScore(*document, 0);
+        Canvas()->RedrawBuffer();
+        QuorvelDocumentTestAccess::SetScore(*document, std::numeric_limits<wxUint32>::max());
+    }
+
+    bool Redrawn() const
+    {
+        // A pixel inside the box of the widest score, above the board, where
+        // the narrow box of a zero score leaves the stone texture showing.
+        wxMemoryDC measure;
+        measure.SetFont(Canvas()->GetFont());
+        const int width = measure.GetTextExtent("4294967295").GetWidth();
+        const wxImage image = QuorvelCanvasTestAccess::Snapshot(*Canvas());
+        return PixelAt(image, kCanvasSize.GetWidth() - width - 15 + 2, 7) == std::initializer_list<int>{255, 255, 255};
+    }
+
+    QuorvelDocument* document = nullptr;
+    QuorvelView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(ViewTest, FirstTickMovesLeftAfter300Ms)
+{
+    // The real timer, not a simulated tick.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return Head() != Cell{15, 25}; }, 2000));
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(Head(), (Cell{14, 25}));
+    EXPECT_GE(elapsed, 250);
+    EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+    EXPECT_TRUE(view->GetTimer()->IsRunning());
+}
+
+TEST_F(ViewTest, ArrowKeysSteer)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        Cell head;
+        int direction;
+        bool redraws;
+        Cell nextTick;
+    };
+    const Case cases[] = {
+        {"up turns at once", WXK_UP, {15, 24}, wxUP, true, {15, 23}},
+        {"down turns at once", WXK_DOWN, {15, 26}, wxDOWN, true, {15, 27}},
+        {"current direction does nothing", WXK_LEFT, {15, 25}, wxLEFT, false, {14, 25}},
+        {"reverse is refused but redrawn", WXK_RIGHT, {15, 25}, wxLEFT, true, {14, 25}},
+        {"keypad up", WXK_NUMPAD_UP, {15, 24}, wxUP, true, {15, 23}},
+        {"keypad down", WXK_NUMPAD_DOWN, {15, 26}, wxDOWN, true, {15, 27}},
+        {"keypad left", WXK_NUMPAD_LEFT, {15, 25}, wxLEFT, false, {14, 25}},
+        {"keypad right", WXK_NUMPAD_RIGHT, {15, 25}, wxLEFT, true, {14, 25}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NewGame();
+        PrepareRedrawProbe();
+
+        EXPECT_TRUE(PressKey(c.key));
+        EXPECT_EQ(Head(), c.head);
+        EXPECT_EQ(view->GetDirection(), c.direction);
+        EXPECT_EQ(Redrawn(), c.redraws);
+        // A turn leaves the timer's schedule alone.
+        EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+
+        Tick();
+        EXPECT_EQ(Head(), c.nextTick);
+    }
+}
+
+TEST_F(ViewTest, OtherKeysPassOnWithoutRedrawWhileRunning)
+{
+    PrepareRedrawProbe();
+    for (int key : {int('A'), int(WXK_SPACE), int(WXK_F4), int(WXK_ESCAPE)})
+    {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(PressKey(key));
+    }
+    EXPECT_FALSE(PressKey('N', true));
+    EXPECT_FALSE(Redrawn());
+    EXPECT_EQ(Head(), (Cell{15, 25}));
+}
+
+TEST_F(ViewTest, AfterGameOverKeysRedrawAndOnlyOtherKeysPassOn)
+{
+    // Going down, the head (5, 5) runs into its body at (5, 6).
+    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
+    EXPECT_TRUE(PressKey(WXK_DOWN));
+    ASSERT_TRUE(document->IsGameOver());
+    const std::vector<Cell> snake = SnakeCells(*document);
+
+    struct Case
+    {
+        int key;
+        bool control;
+        bool handled;
+    };
+    // Arrows stay handled; other keys go on so that the menu shortcuts work.
+    const Case cases[] = {{WXK_LEFT, false, true}, {WXK_UP, false, true}, {WXK_NUMPAD_RIGHT, false, true},
+                          {'N', true, false}, {WXK_F4, false, false}, {'Q', false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        PrepareRedrawProbe();
+        EXPECT_EQ(PressKey(c.key, c.control), c.handled);
+        EXPECT_TRUE(Redrawn());
+    }
+
+    // Ticks go on, redraw, and move nothing.
+    PrepareRedrawProbe();
+    Tick();
+    EXPECT_TRUE(Redrawn());
+    EXPECT_EQ(SnakeCells(*document), snake);
+    EXPECT_TRUE(view->GetTimer()->IsRunning());
+}
+
+TEST_F(ViewTest, EatingSetsTheIntervalByLength)
+{
+    struct Case
+    {
+        int lengthAfter;
+        int intervalMs;
+    };
+    // 350 - 15 x (length - 3), never below 50.
+    const Case cases[] = {{4, 335}, {5, 320}, {7, 290}, {10, 245}, {22, 65}, {23, 50}, {24, 50}, {40, 50}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lengthAfter);
+        NewGame();
+        QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(c.lengthAfter - 1));
+        QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
+        Tick();
+        ASSERT_EQ(document->GetSnake().GetCount(), static_cast<size_t>(c.lengthAfter));
+        EXPECT_EQ(view->GetTimer()->GetInterval(), c.intervalMs);
+        EXPECT_TRUE(view->GetTimer()->IsRunning());
+        EXPECT_FALSE(view->GetTimer()->IsOneShot());
+    }
+}
+
+TEST_F(ViewTest, TurningKeyThatEatsRestartsTheTimerAtOnce)
+{
+    QuorvelDocumentTestAccess::SetFood(*document, Cell{15, 24});
+    // Let most of the first interval pass, then eat with a turn.
+    wxMilliSleep(200);
+    const auto eaten = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PressKey(WXK_UP));
+    ASSERT_EQ(document->GetScore(), 10u);
+    EXPECT_EQ(view->GetTimer()->GetInterval(), 335);
+
+    // The next tick comes a full new interval after the step, not at the old schedule.
+    ASSERT_TRUE(WaitFor([&] { return Head() != Cell{15, 24}; }, 2000));
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - eaten).count();
+    EXPECT_GE(elapsed, 300);
+    EXPECT_EQ(Head(), (Cell{15, 23}));
+}
+
+TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
+{
+    PressKey(WXK_UP);
+    wxWeakRef<QuorvelView> oldView(view);
+    wxWeakRef<wxTimer> oldTimer(const_cast<wxTimer*>(view->GetTimer()));
+    wxWeakRef<QuorvelDocument> oldDocument(document);
+
+    NewGame();
+
+    EXPECT_FALSE(oldView);
+    EXPECT_FALSE(oldTimer);
+    EXPECT_FALSE(oldDocument);
+    EXPECT_EQ(wxDocManager::GetDocumentManager()->GetDocuments().GetCount(), 1u);
+    EXPECT_EQ(document->GetViews().GetCount(), 1u);
+    EXPECT_EQ(Canvas()->GetView(), view);
+    EXPECT_EQ(view->GetFrame(), Canvas());
+    EXPECT_EQ(view->GetDirection(), wxLEFT);
+    EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+    EXPECT_EQ(Head(), (Cell{15, 25}));
+    EXPECT_EQ(MainFrame()->GetTitle(), "Quorvel");
+}
+
+TEST_F(ViewTest, SizeChangeMakesAndPaintsANewBuffer)
+{
+    for (const wxSize& size : {wxSize(240, 268), wxSize(400, 275), kCanvasSize})
+    {
+        SCOPED_TRACE(size.GetWidth());
+        ASSERT_TRUE(SetCanvasSize(size));
+        EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), size);
+        EXPECT_EQ(Canvas()->GetClientSize(), MainFrame()->GetClientSize());
+        // Redrawn at once: the head's square is dark blue at the new layout.
+        const int cell = std::min(size.GetWidth() / 25, size.GetHeight() / 50);
+        const int x = (size.GetWidth() - 25 * cell - 1) / 2 + 15 * cell + cell / 2;
+        const int y = (size.GetHeight() - 50 * cell - 1) / 2 + 25 * cell + cell / 2;
+        const wxImage image = QuorvelCanvasTestAccess::Snapshot(*Canvas());
+        EXPECT_EQ(PixelAt(image, x, y), (std::initializer_list<int>{0, 0, 127}));
+    }
+}
+
+TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
+{
+    for (const wxSize& empty : {wxSize(0, 0), wxSize(200, 0), wxSize(0, 200)})
+    {
+        SCOPED_TRACE(empty.GetWidth());
+        wxSizeEvent event(empty, Canvas()->GetId());
+        event.SetEventObject(Canvas());
+        Canvas()->ProcessWindowEvent(event);
+        EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), wxSize());
+        // Steps, keys and paints with no buffer draw nothing and fail nothing.
+        Tick();
+        PressKey(WXK_UP);
+        PressKey(WXK_LEFT);
+        Canvas()->Refresh();
+        Canvas()->Update();
+    }
+
+    // The frame itself shrunk to nothing, then grown back.
+    MainFrame()->SetClientSize(wxSize(300, 0));
+    WaitFor([] { return Canvas()->GetClientSize().GetHeight() == 0; }, 1000);
+    Tick();
+    ASSERT_TRUE(SetCanvasSize(kCanvasSize));
+        EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), kCanvasSize);
+}

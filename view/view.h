@@ -1,0 +1,54 @@
+#ifndef QUORVEL_VIEW_VIEW_H
+#define QUORVEL_VIEW_VIEW_H
+
+#include <memory>
+
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include "game/cell.h"
+
+class QuorvelDocument;
+
+// Drives one game: steps its document on every tick and turning key, sets
+// the speed as the snake grows and draws the game into the canvas's buffer.
+class QuorvelView : public wxView
+{
+public:
+    QuorvelView();
+    ~QuorvelView() override;
+
+    void OnDraw(wxDC* dc) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+
+    int GetDirection() const { return m_direction; }
+    // Null while the view is detached from the canvas.
+    const wxTimer* GetTimer() const { return m_timer.get(); }
+
+private:
+    using Move = bool (QuorvelDocument::*)(bool& ate);
+
+    void OnKeyDown(wxKeyEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    void ApplyMove(QuorvelDocument& document, Move move, wxDirection direction);
+    void RedrawCanvas();
+    void CreateTimer();
+
+    wxRect ComputeBoardRect(const wxSize& size, int cellSize) const;
+    void DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const;
+    void DrawScore(wxDC& dc, wxUint32 score) const;
+    void DrawGameOver(wxDC& dc, const wxRect& board) const;
+    void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
+    void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
+
+    int m_direction = wxLEFT;
+    std::unique_ptr<wxTimer> m_timer;
+
+    wxDECLARE_DYNAMIC_CLASS(QuorvelView);
+    wxDECLARE_EVENT_TABLE();
+    wxDECLARE_NO_COPY_CLASS(QuorvelView);
+};
+
+#endif
