@@ -13,15 +13,20 @@
 
 wxIMPLEMENT_CLASS(QuorvelApp, wxApp);
 
+// Out of line: the header only declares wxDocManager.
+QuorvelApp::QuorvelApp() = default;
+
+QuorvelApp::~QuorvelApp() = default;
+
 bool QuorvelApp::OnInit()
 {
     // Made here, not in the constructor: the manager's page set-up data needs
     // the toolkit's paper database, which only exists once the toolkit is up.
-    m_docManager = new wxDocManager(0, true);
+    m_docManager = std::make_unique<wxDocManager>(0, true);
     // One game at a time: a new one closes the last.
     m_docManager->SetMaxDocsOpen(1);
     // The manager takes ownership of the template.
-    new wxDocTemplate(m_docManager, _("Quorvel Game"), wxEmptyString, wxEmptyString, wxEmptyString,
+    new wxDocTemplate(m_docManager.get(), _("Quorvel Game"), wxEmptyString, wxEmptyString, wxEmptyString,
                       "QuorvelDoc", "QuorvelView", wxCLASSINFO(QuorvelDocument), wxCLASSINFO(QuorvelView),
                       wxTEMPLATE_VISIBLE);
 
@@ -31,7 +36,7 @@ bool QuorvelApp::OnInit()
 
     // Not yet the top window while it is built: the first game's view finds
     // it as the only top-level window in existence.
-    QuorvelMainFrame* frame = new QuorvelMainFrame(m_docManager, nullptr, ID_MAIN_FRAME, _("Quorvel"),
+    QuorvelMainFrame* frame = new QuorvelMainFrame(m_docManager.get(), nullptr, ID_MAIN_FRAME, _("Quorvel"),
                                                    wxDefaultPosition, wxSize(400, 300), kMainFrameStyle);
     SetTopWindow(frame);
     frame->Show(true);
@@ -40,7 +45,6 @@ bool QuorvelApp::OnInit()
 
 int QuorvelApp::OnExit()
 {
-    delete m_docManager;
-    m_docManager = nullptr;
+    m_docManager.reset();
     return wxApp::OnExit();
 }

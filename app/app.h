@@ -1,6 +1,8 @@
 #ifndef QUORVEL_APP_APP_H
 #define QUORVEL_APP_APP_H
 
+#include <memory>
+
 #include <wx/app.h>
 
 class wxDocManager;
@@ -9,14 +11,14 @@ class wxDocManager;
 class QuorvelApp : public wxApp
 {
 public:
-    QuorvelApp() = default;
-
+    QuorvelApp();
+    ~QuorvelApp() override;
 
     bool OnInit() override;
     int OnExit() override;
 
 private:
-    wxDocManager* m_docManager = nullptr;
+    std::unique_ptr<wxDocManager> m_docManager;
 
     wxDECLARE_CLASS(QuorvelApp);
     wxDECLARE_NO_COPY_CLASS(QuorvelApp);

@@ -21,6 +21,8 @@ inline bool operator!=(const Cell& a, const Cell& b)
 }
 
 // The snake, head first; owns its cells once DeleteContents(true) is set.
-WX_DECLARE_LIST(Cell, CellList);
+// The macro's copy constructor sets the base up empty and then copies the
+// nodes itself, on purpose.
+WX_DECLARE_LIST(Cell, CellList); // NOLINT(bugprone-copy-constructor-init)
 
 #endif

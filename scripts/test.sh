@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite under its
-# own virtual X display. Fails when any test fails.
+# own virtual X display; then checks the program's hardening, runs the static
+# analysis and runs the suite again with the sanitizers. Fails when any part
+# fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
 cd "$root/build"
 xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 300
+
+"$root/scripts/check_hardening.sh" "$root/build"
+"$root/scripts/lint.sh" "$root/build"
+"$root/scripts/test_sanitized.sh" "$root/build-asan"

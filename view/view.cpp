@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/window.h>
 
 #include "app/main_frame.h"
 #include "game/document.h"
@@ -66,7 +67,10 @@ bool QuorvelView::OnClose(bool)
 
 void QuorvelView::CreateTimer()
 {
-    const int id = wxNewId();
+    // An id from the toolkit's reserved range: the plain counter of wxNewId
+    // would in time hand out the program's own window ids.
+    m_timerId = wxWindow::NewControlId();
+    const int id = m_timerId.GetValue();
     m_timer = std::make_unique<wxTimer>(this, id);
     Bind(wxEVT_TIMER, &QuorvelView::OnTimer, this, id);
     m_timer->Start(kStartIntervalMs, wxTIMER_CONTINUOUS);

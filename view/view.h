@@ -5,6 +5,7 @@
 
 #include <wx/docview.h>
 #include <wx/timer.h>
+#include <wx/windowid.h>
 
 #include "game/cell.h"
 
@@ -44,6 +45,9 @@ private:
     void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
 
     int m_direction = wxLEFT;
+    // Holds the timer's id reserved until the view goes, so that no other
+    // window or timer is handed the same id meanwhile.
+    wxWindowIDRef m_timerId;
     std::unique_ptr<wxTimer> m_timer;
 
     wxDECLARE_DYNAMIC_CLASS(QuorvelView);

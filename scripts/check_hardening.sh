@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Checks that the program in a release build folder (build/ unless given) has
+# the hardening Debian expects: PIE, stack protector, fortified calls, full
+# RELRO and immediate binding. Fails when any is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+
+# Two of hardening-check's tests cannot pass on Debian 12, so they are left to
+# the checks below or named here:
+# - control flow integrity needs every object linked in to carry it, and
+#   Debian 12's own start-up files (crt1.o) do not;
+# - the program's only fortifiable calls are wmemcpy copies of strings whose
+#   sizes are known only at run time, which fortification leaves unchecked,
+#   and hardening-check's manual calls that a false alarm.
+hardening-check --nocfprotection --nofortify "$build/quorvel"
+
+# Fortification is a compile-time matter, so it is checked where it happens:
+# every one of our translation units compiled with optimisation and with
+# _FORTIFY_SOURCE=2 as the last word on it.
+python3 - "$build/compile_commands.json" <<'PY'
+import json, shlex, sys
+
+unfortified = []
+for entry in json.load(open(sys.argv[1])):
+    args = shlex.split(entry["command"])
+    levels = [a for a in args if a.startswith("-O")]
+    fortify = [a for a in args if "_FORTIFY_SOURCE" in a]
+    if not levels or levels[-1] == "-O0" or not fortify or fortify[-1] != "-D_FORTIFY_SOURCE=2":
+        unfortified.append(entry["file"])
+if unfortified:
+    sys.exit("built without _FORTIFY_SOURCE=2 and optimisation:\n  " + "\n  ".join(unfortified))
+print(" Fortify Source: every translation unit compiled with -D_FORTIFY_SOURCE=2 and optimisation")
+PY

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Static analysis of the program's own code (app/, game/, view/, dialogs/):
+# clang-tidy with the checks in .clang-tidy, over the compile commands of a
+# configured build folder (build/ unless given), then cppcheck. Fails on any
+# finding. The tests are left out: their assertions restate known states on
+# purpose, which both tools take for mistakes.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+cd "$root"
+
+dirs=()
+for dir in app game view dialogs; do
+    [ -d "$dir" ] && dirs+=("$dir")
+done
+pattern="^$root/($(IFS='|'; echo "${dirs[*]}"))/"
+
+echo "clang-tidy: ${dirs[*]}"
+# Only the summary of clang's own warnings count ("N warnings generated") goes
+# to stderr; findings in our files are errors (WarningsAsErrors) and fail the run.
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$pattern" 2> >(grep -v 'warnings generated\.$' >&2)
+
+echo "cppcheck: ${dirs[*]}"
+# unusedFunction is not asked for: handlers are reached through event tables,
+# which it cannot see. System headers are not read, hence their suppression.
+cppcheck --std=c++17 --language=c++ --library=wxwidgets \
+    --enable=warning,style,performance,portability \
+    --inline-suppr --suppress=missingIncludeSystem \
+    --error-exitcode=1 --quiet -I . "${dirs[@]}"
+echo "lint: no findings"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ (or the folder given) and runs the whole test suite there, the
+# end-to-end tests and the storm test included, under its own virtual X
+# display. The first sanitizer error ends the process that made it, and a leak
+# found at exit fails it too.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build-asan"}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON
+cmake --build "$build" -j "$(nproc)"
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
+# Leaks of the system's libraries only; see the file.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cd "$build"
+xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 300
