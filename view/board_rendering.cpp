@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
+#include <wx/pen.h>
 
 #include "game/board.h"
 #include "game/document.h"
