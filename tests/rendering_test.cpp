@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -367,7 +369,7 @@ TEST_F(RenderingTest, LayoutAtEverySize)
     };
     const Case cases[] = {
         // min(240 / 25, 268 / 50) = 5; 126 x 251 at ((240 - 126) / 2, (268 - 251) / 2).
-        {"worked example", {240, 268}, 5, {57, 8, 126, 251}, kNewSnake},
+        {"cells of 5", {240, 268}, 5, {57, 8, 126, 251}, kNewSnake},
         // min(10, 12) = 10; 251 wide in 250: x = -1 / 2 = 0, right border just outside.
         {"right border just outside", {250, 600}, 10, {0, 49, 251, 501}, kNewSnake},
         // min(9, 10) = 9; the score box reaches over the board's top-right
@@ -423,7 +425,7 @@ TEST_F(RenderingTest, TooSmallForACellDrawsAOnePixelBoard)
     EXPECT_EQ(Count(image, kFood), 0);
 }
 
-TEST_F(RenderingTest, WorkedExampleGridAndHead)
+TEST_F(RenderingTest, GridLinesAndHeadAt240By268)
 {
     QuorvelDocumentTestAccess::SetSnake(*document, {{15, 25}});
     const wxImage image = DrawPicture(*view, wxSize(240, 268));
@@ -665,7 +667,7 @@ TEST_F(RenderingTest, GameOverBoxInsteadOfSnakeAndFood)
         wxRect board;
     };
     const Case cases[] = {
-        {"worked example", {240, 268}, 5, {57, 8, 126, 251}},
+        {"cells of 5", {240, 268}, 5, {57, 8, 126, 251}},
         // min(60 / 25, 300 / 50) = 2: a board 51 pixels wide, narrower than the text.
         {"text wider than the board", {60, 300}, 2, {4, 99, 51, 101}},
     };
