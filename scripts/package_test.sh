@@ -11,7 +11,7 @@ id=$(sed -n 's|^share/applications/\(.*\)\.desktop$|\1|p' "$expected")
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-apt() {
+apt_get() {
     # Waits for the dpkg lock rather than failing while apt runs elsewhere.
     $sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get -y -q -o DPkg::Lock::Timeout=300 "$@"
@@ -39,9 +39,9 @@ package_present() {
 # failed run leaves nothing behind either.
 if package_present; then
     echo "Removing the quorvel package installed earlier"
-    apt purge quorvel
+    apt_get purge quorvel
 fi
-trap 'package_present && apt purge quorvel >/dev/null' EXIT
+trap 'package_present && apt_get purge quorvel >/dev/null' EXIT
 
 # --- Make the package.
 rm -f "$build"/quorvel_*.deb
@@ -70,7 +70,7 @@ diff <(sort "$expected") <(echo "$contents") || fail "the package does not hold 
 pass "package $(basename "$deb") made with its metadata and files"
 
 # --- Install it as a user would.
-apt install "$deb" || fail "apt-get install failed"
+apt_get install "$deb" || fail "apt-get install failed"
 [ "$(dpkg-query -W -f='${Status}' quorvel)" = "install ok installed" ] || fail "not installed"
 mapfile -t owned < <(dpkg -L quorvel)
 files=()
@@ -86,7 +86,7 @@ xvfb-run -a -s '-screen 0 1280x1024x24' \
 pass "the installed game starts from its desktop entry and shows its window"
 
 # --- Remove it: nothing of it stays.
-apt purge quorvel || fail "apt-get purge failed"
+apt_get purge quorvel || fail "apt-get purge failed"
 ! package_present || fail "dpkg still knows the package"
 for path in "${files[@]}" /usr/share/doc/quorvel; do
     [ ! -e "$path" ] || fail "$path is left after the purge"
