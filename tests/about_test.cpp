@@ -89,7 +89,7 @@ void SendAbout()
 }
 
 // A click on the dialog's OK button, as the button reports it.
-void PressOk(wxDialog& dialog)
+void PressOk(AboutDialog& dialog)
 {
     wxWindow* ok = dialog.FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
@@ -98,9 +98,17 @@ void PressOk(wxDialog& dialog)
     ok->ProcessWindowEvent(click);
 }
 
+// The close box asks the window to close, as Close does.
+void PressCloseBox(AboutDialog& dialog)
+{
+    dialog.Close();
+}
+
 // Sends File > About... and, once its dialog is up in its modal loop, runs
-// whileOpen inside that loop and then presses OK, which must end it.
-void RunAbout(const std::function<void(AboutDialog&)>& whileOpen)
+// whileOpen inside that loop and then ends it (with OK unless told), which
+// must end the loop.
+void RunAbout(const std::function<void(AboutDialog&)>& whileOpen,
+              const std::function<void(AboutDialog&)>& end = PressOk)
 {
     // A command that shows nothing leaves the call pending: it must not then
     // run in a later test.
@@ -124,10 +132,10 @@ void RunAbout(const std::function<void(AboutDialog&)>& whileOpen)
             return;
         }
         whileOpen(*dialog);
-        PressOk(*dialog);
+        end(*dialog);
         if (dialog->IsModal())
         {
-            ADD_FAILURE() << "OK did not end the dialog";
+            ADD_FAILURE() << "the dialog did not end";
             dialog->EndModal(wxID_CANCEL);
         }
     });
@@ -482,9 +490,11 @@ TEST_F(AboutCommandTest, ShowsAFreshDialogModallyAndDestroysItAfterwards)
     for (int round = 1; round <= 2; ++round)
     {
         SCOPED_TRACE(testing::Message() << "About... number " << round);
-        wxWeakRef<AboutDialog> shown;
+        bool shown = false;
+        wxWeakRef<AboutDialog> dialogRef;
         auto inspect = [&](AboutDialog& dialog) {
-            shown = &dialog;
+            shown = true;
+            dialogRef = &dialog;
             EXPECT_EQ(dialog.GetTitle(), kCaption);
             EXPECT_EQ(dialog.GetId(), 10002);
             EXPECT_EQ(dialog.GetParent(), MainFrame());
@@ -499,8 +509,24 @@ TEST_F(AboutCommandTest, ShowsAFreshDialogModallyAndDestroysItAfterwards)
         };
         wxTEST_DIALOG(SendAbout(), ExpectAbout(inspect));
         ASSERT_TRUE(shown) << "About... showed no About dialog modally";
-        EXPECT_TRUE(WaitFor([&] { return !shown; })) << "the dialog was not destroyed";
+        EXPECT_TRUE(WaitFor([&] { return !dialogRef; })) << "the dialog was not destroyed";
         EXPECT_TRUE(AboutDialogs().empty());
+    }
+}
+
+TEST_F(AboutCommandTest, OkOrTheCloseBoxEndsTheDialog)
+{
+    const struct
+    {
+        const char* name;
+        void (*end)(AboutDialog&);
+    } ways[] = {{"OK", PressOk}, {"close box", PressCloseBox}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        RunAbout([](AboutDialog&) {}, way.end);
+        // Ended and destroyed: nothing is left of it once the program is idle.
+        EXPECT_TRUE(WaitFor([] { return AboutDialogs().empty(); }));
     }
 }
 

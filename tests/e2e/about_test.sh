@@ -59,7 +59,25 @@ find_dialog() {
     [ -n "$dialog" ]
 }
 wait_until 50 find_dialog || fail "no window titled 'About Quorvel...' appeared"
-read -r dlg_x dlg_y dlg_w dlg_h < <(window_geometry "$dialog")
+
+# Its geometry may take a moment to settle after it appears.
+geometry=""
+settled() {
+    local now
+    now=$(window_geometry "$dialog")
+    [ "$now" = "$geometry" ] && return 0
+    geometry=$now
+    return 1
+}
+wait_until 30 settled || fail "the dialog kept changing its geometry"
+read -r dlg_x dlg_y dlg_w dlg_h <<<"$geometry"
+
+# Sized to its contents, not the 400 x 300 asked for, and centred on the
+# frame (to a pixel: the halves may round apart).
+[ "$dlg_w" -ne 400 ] || [ "$dlg_h" -ne 300 ] || fail "the dialog kept the size asked for"
+off_x=$((2 * dlg_x + dlg_w - 2 * win_x - win_w))
+off_y=$((2 * dlg_y + dlg_h - 2 * win_y - win_h))
+[ "${off_x#-}" -le 2 ] && [ "${off_y#-}" -le 2 ] || fail "the dialog is not centred on the frame ($off_x, $off_y half pixels)"
 
 # The links, top to bottom, found by their colour once both are drawn.
 link_positions=()
