@@ -88,8 +88,9 @@ void AboutDialog::CreateControls()
     wxStaticBoxSizer* developersSizer = new wxStaticBoxSizer(developersBox, wxVERTICAL);
     topSizer->Add(developersSizer, 0, kFullWidth, kBorder);
 
-    wxTextCtrl* credits = new wxTextCtrl(this, ID_CREDITS_TEXT, _("Elias (Moss) Varga,\nquorvel.example.com"), wxDefaultPosition,
-                                         wxSize(kCreditsWidth, -1), wxTE_MULTILINE | wxTE_READONLY);
+    wxTextCtrl* credits = new wxTextCtrl(this, ID_CREDITS_TEXT, _("Elias (Moss) Varga,\nquorvel.example.com"),
+                                         wxDefaultPosition, wxSize(kCreditsWidth, -1),
+                                         wxTE_MULTILINE | wxTE_READONLY);
     developersSizer->Add(credits, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
 
     wxHyperlinkCtrl* homepage = new wxHyperlinkCtrl(this, ID_HOMEPAGE_LINK, _("Quorvel homepage"), kHomepageUrl,

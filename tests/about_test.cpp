@@ -169,8 +169,8 @@ private:
     UrlOpener m_previous;
 };
 
-// Answers every other modal dialog at once instead of showing it, and keeps
-// its title: an error box from the desktop layer would otherwise block here.
+// Answers every modal dialog but the About dialog at once instead of showing
+// it, and keeps what it said: an error box would otherwise block the test.
 class ModalDialogCatcher : public wxModalDialogHook
 {
 public:
@@ -214,7 +214,7 @@ private:
     bool m_had = false;
 };
 
-// Installs a log target for its lifetime, as the program's own wxLogGui is.
+// Makes a log the active one while it lives.
 class ActiveLog
 {
 public:
@@ -241,6 +241,24 @@ protected:
 };
 
 using AboutCommandTest = AboutDialogTest;
+
+// The toolkit's test hook in place of the modal loop: it hands over each
+// About dialog that the command shows modally and gives the loop's result.
+class ExpectAbout : public wxExpectModalBase<AboutDialog, ExpectAbout>
+{
+public:
+    explicit ExpectAbout(std::function<void(AboutDialog&)> inspect) : m_inspect(std::move(inspect)) {}
+
+protected:
+    int OnInvoked(AboutDialog* dialog) const override
+    {
+        m_inspect(*dialog);
+        return wxID_OK;
+    }
+
+private:
+    std::function<void(AboutDialog&)> m_inspect;
+};
 
 } // namespace
 
@@ -466,24 +484,6 @@ TEST_F(AboutDialogTest, LinkWithNothingToOpenItStaysSilent)
         }
     });
 }
-
-// The toolkit's test hook in place of the modal loop: it hands over each
-// About dialog that the command shows modally and gives the loop's result.
-class ExpectAbout : public wxExpectModalBase<AboutDialog, ExpectAbout>
-{
-public:
-    explicit ExpectAbout(std::function<void(AboutDialog&)> inspect) : m_inspect(std::move(inspect)) {}
-
-protected:
-    int OnInvoked(AboutDialog* dialog) const override
-    {
-        m_inspect(*dialog);
-        return wxID_OK;
-    }
-
-private:
-    std::function<void(AboutDialog&)> m_inspect;
-};
 
 TEST_F(AboutCommandTest, ShowsAFreshDialogModallyAndDestroysItAfterwards)
 {
