@@ -9,6 +9,7 @@ packages=(
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
     clang-tidy cppcheck devscripts
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
+#include <wx/pen.h>
 
 #include "game/board.h"
 #include "game/document.h"
@@ -20,6 +22,16 @@ const wxColour kFoodColour(0, 150, 50);
 constexpr int kGameOverPointSize = 12;
 constexpr int kBoxMargin = 5;
 constexpr int kGameOverMargin = 10;
+
+// Shapes are laid out to the pixel, but a context that draws through a
+// graphics context (cairo, on GTK) smooths their edges: the border's corners
+// would blur and the grid lines' ends would spill grey into the border. Text
+// keeps the platform's smoothing.
+void SetSmoothing(wxDC& dc, bool smooth)
+{
+    if (wxGraphicsContext* graphics = dc.GetGraphicsContext())
+        graphics->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+}
 
 } // namespace
 
@@ -61,11 +73,16 @@ wxRect QuorvelView::ComputeBoardRect(const wxSize& size, int cellSize) const
 
 void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
 {
+    SetSmoothing(dc, false);
     // Fill and border use the pen and brush the canvas has just set.
     dc.DrawRectangle(board);
 
     const wxSize cells = GetBoardSize();
-    dc.SetPen(*wxThePenList->FindOrCreatePen(kGridColour, 1, wxPENSTYLE_SOLID));
+    // Butt ends: a line stops short of its end point on the far border, as
+    // the toolkit's lines are meant to, instead of a round cap covering it.
+    wxPen gridPen(kGridColour, 1, wxPENSTYLE_SOLID);
+    gridPen.SetCap(wxCAP_BUTT);
+    dc.SetPen(gridPen);
     for (int i = 1; i < cells.GetWidth(); ++i)
     {
         const int x = board.x + i * cellSize;
@@ -97,6 +114,7 @@ void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
     box.x = width - box.width - kBoxMargin;
     box.y = kBoxMargin;
 
+    SetSmoothing(dc, false);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(box);
@@ -104,6 +122,7 @@ void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
     // Black of its own, so the red of an earlier "GAME OVER" never carries over.
     dc.SetTextForeground(*wxBLACK);
     box.Deflate(kBoxMargin, kBoxMargin);
+    SetSmoothing(dc, true);
     dc.DrawLabel(label, wxNullBitmap, box, wxALIGN_CENTER_HORIZONTAL);
     dc.DrawLabel(number, wxNullBitmap, box, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
 }
@@ -126,7 +145,9 @@ void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
                      board.y + (board.height - textHeight) / 2 - kGameOverMargin,
                      textWidth + 2 * kGameOverMargin,
                      textHeight + 2 * kGameOverMargin);
+    SetSmoothing(dc, false);
     dc.DrawRectangle(box);
+    SetSmoothing(dc, true);
     dc.DrawLabel(text, wxNullBitmap, box, wxALIGN_CENTER);
 }
 
@@ -134,6 +155,7 @@ void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const C
 {
     // Without a pen each square covers the grid lines to its left and above
     // only, so neighbouring squares join into one band.
+    SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kSnakeColour));
     for (CellList::compatibility_iterator node = snake.GetFirst(); node; node = node->GetNext())
@@ -145,6 +167,7 @@ void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const C
 
 void QuorvelView::DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const
 {
+    SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kFoodColour));
     dc.DrawRectangle(board.x + food.x * cellSize, board.y + food.y * cellSize, cellSize, cellSize);
