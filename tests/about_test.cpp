@@ -58,11 +58,13 @@ constexpr long kDialogStyle = 0x20081800;
 constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP;
 constexpr int kFullWidth = wxEXPAND | wxLEFT | wxRIGHT | wxTOP;
 
+// dynamic_cast throughout, not wxDynamicCast, whose static_cast is undefined
+// for an object of another class (the sanitizer build stops on it).
 std::vector<AboutDialog*> AboutDialogs()
 {
     std::vector<AboutDialog*> dialogs;
     for (wxWindow* window : wxTopLevelWindows)
-        if (AboutDialog* dialog = wxDynamicCast(window, AboutDialog))
+        if (AboutDialog* dialog = dynamic_cast<AboutDialog*>(window))
             dialogs.push_back(dialog);
     return dialogs;
 }
@@ -143,7 +145,7 @@ std::vector<wxWindow*> Children(wxWindow& window)
 template <typename Control>
 Control* Find(wxWindow& dialog, wxWindowID id)
 {
-    return wxDynamicCast(dialog.FindWindow(id), Control);
+    return dynamic_cast<Control*>(dialog.FindWindow(id));
 }
 
 // Puts a recorder in the desktop's place while it lives.
@@ -172,7 +174,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        if (wxDynamicCast(dialog, AboutDialog))
+        if (dynamic_cast<AboutDialog*>(dialog))
             return wxID_NONE;
         const wxMessageDialogBase* message = dynamic_cast<wxMessageDialogBase*>(dialog);
         m_caught.push_back(message ? message->GetMessage() : dialog->GetTitle());
@@ -256,11 +258,11 @@ private:
 TEST_F(AboutDialogTest, HoldsItsControlsInOrder)
 {
     RunAbout([](AboutDialog& dialog) {
-        wxBoxSizer* top = wxDynamicCast(dialog.GetSizer(), wxBoxSizer);
+        wxBoxSizer* top = dynamic_cast<wxBoxSizer*>(dialog.GetSizer());
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->GetOrientation(), wxVERTICAL);
         ASSERT_EQ(top->GetItemCount(), 7u);
-        wxStaticBoxSizer* box = wxDynamicCast(top->GetItem(size_t(2))->GetSizer(), wxStaticBoxSizer);
+        wxStaticBoxSizer* box = dynamic_cast<wxStaticBoxSizer*>(top->GetItem(size_t(2))->GetSizer());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetOrientation(), wxVERTICAL);
         ASSERT_EQ(box->GetItemCount(), 1u);
@@ -297,11 +299,11 @@ TEST_F(AboutDialogTest, HoldsItsControlsInOrder)
                 EXPECT_TRUE(window->GetId() >= wxID_AUTO_LOWEST && window->GetId() <= wxID_AUTO_HIGHEST);
             else
                 EXPECT_EQ(window->GetId(), row.id);
-            wxTextCtrl* text = wxDynamicCast(window, wxTextCtrl);
+            wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(window);
             EXPECT_EQ(text ? text->GetValue() : window->GetLabel(), row.text);
 
             wxSizerItem* item = row.sizer->GetItem(row.item);
-            if (wxStaticBox* staticBox = wxDynamicCast(window, wxStaticBox))
+            if (wxStaticBox* staticBox = dynamic_cast<wxStaticBox*>(window))
                 EXPECT_EQ(box->GetStaticBox(), staticBox);
             else
                 EXPECT_EQ(item->GetWindow(), window);
@@ -324,7 +326,7 @@ TEST_F(AboutDialogTest, HoldsItsControlsInOrder)
             EXPECT_TRUE(control->HasFlag(wxHL_CONTEXTMENU));
             EXPECT_TRUE(control->HasFlag(wxHL_ALIGN_CENTRE));
         }
-        wxStaticLine* separator = wxDynamicCast(top->GetItem(size_t(5))->GetWindow(), wxStaticLine);
+        wxStaticLine* separator = dynamic_cast<wxStaticLine*>(top->GetItem(size_t(5))->GetWindow());
         ASSERT_NE(separator, nullptr);
         EXPECT_FALSE(separator->IsVertical());
     });

@@ -69,9 +69,11 @@ std::vector<Cell> RowSnake(int length)
     return cells;
 }
 
+// dynamic_cast throughout, not wxDynamicCast, whose static_cast is undefined
+// for an object of another class (the sanitizer build stops on it).
 QuorvelMainFrame* MainFrame()
 {
-    return wxDynamicCast(wxTheApp->GetTopWindow(), QuorvelMainFrame);
+    return dynamic_cast<QuorvelMainFrame*>(wxTheApp->GetTopWindow());
 }
 
 QuorvelCanvas* Canvas()
@@ -82,13 +84,13 @@ QuorvelCanvas* Canvas()
 
 QuorvelDocument* CurrentDocument()
 {
-    return wxDynamicCast(wxDocManager::GetDocumentManager()->GetCurrentDocument(), QuorvelDocument);
+    return dynamic_cast<QuorvelDocument*>(wxDocManager::GetDocumentManager()->GetCurrentDocument());
 }
 
 QuorvelView* CurrentView()
 {
     QuorvelDocument* document = CurrentDocument();
-    return document ? wxDynamicCast(document->GetFirstView(), QuorvelView) : nullptr;
+    return document ? dynamic_cast<QuorvelView*>(document->GetFirstView()) : nullptr;
 }
 
 void StartNewGame()

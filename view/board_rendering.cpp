@@ -46,7 +46,8 @@ void QuorvelView::OnDraw(wxDC* dc)
     const wxRect boardRect = ComputeBoardRect(size, cellSize);
     DrawBoard(*dc, boardRect, cellSize);
 
-    const QuorvelDocument* document = wxDynamicCast(GetDocument(), QuorvelDocument);
+    // Checked as in the view: a plain document draws the board alone.
+    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
         return;
 

@@ -51,7 +51,10 @@ wxEND_EVENT_TABLE()
 QuorvelView::QuorvelView()
 {
     // The document is not known yet; the canvas lives in the main frame.
-    QuorvelMainFrame* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, QuorvelMainFrame);
+    // dynamic_cast, not wxDynamicCast: the macro static_casts the pointer
+    // before it checks the class, which is undefined for an object of
+    // another class (the sanitizer build stops on it).
+    QuorvelMainFrame* frame = dynamic_cast<QuorvelMainFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     if (!frame || !frame->GetCanvas())
         return;
 
@@ -76,7 +79,7 @@ bool QuorvelView::OnClose(bool)
     if (GetDocument() && !GetDocument()->Close())
         return false;
 
-    if (QuorvelCanvas* canvas = wxDynamicCast(GetFrame(), QuorvelCanvas))
+    if (QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame()))
     {
         canvas->SetView(nullptr);
         // The last picture of this game stays until the next one draws.
@@ -100,7 +103,7 @@ void QuorvelView::CreateTimer()
 
 void QuorvelView::OnKeyDown(wxKeyEvent& event)
 {
-    QuorvelDocument* document = wxDynamicCast(GetDocument(), QuorvelDocument);
+    QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
     {
         RedrawCanvas();
@@ -131,7 +134,7 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
 
 void QuorvelView::OnTimer(wxTimerEvent&)
 {
-    QuorvelDocument* document = wxDynamicCast(GetDocument(), QuorvelDocument);
+    QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
         return;
 
@@ -178,7 +181,7 @@ void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection di
 
 void QuorvelView::RedrawCanvas()
 {
-    if (QuorvelCanvas* canvas = wxDynamicCast(GetFrame(), QuorvelCanvas))
+    if (QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame()))
     {
         canvas->RedrawBuffer();
         canvas->Refresh();

@@ -135,13 +135,13 @@ resize_and_show() {
     echo "  $label: asked for a frame of $2 x $3, got $now"
 }
 
-# File > About... by the keyboard: F10 opens the File menu on its first
-# item, New; one step down is About....
+# File > About... by the keyboard: F10 opens the File menu with nothing
+# chosen yet; two steps down (the separator is passed over) is About....
 open_and_close_about() {
     local how=$1
     xdotool key F10
     wait_until 30 menu_open || fail "F10 did not open the File menu"
-    xdotool key Down Return
+    xdotool key Down Down Return
     local dialog=""
     shown() {
         dialog=$(about_window)
@@ -156,8 +156,8 @@ open_and_close_about() {
     if [ "$how" = escape ]; then
         xdotool mousemove $((dx + dw / 2)) $((dy + dh / 2)) key Escape
     else
-        # The OK button sits centred at the bottom, five pixels above the edge.
-        xdotool mousemove $((dx + dw / 2)) $((dy + dh - 20)) click 1
+        # OK sits at the bottom, centred, one border above the dialog's edge.
+        xdotool mousemove $((dx + dw / 2)) $((dy + dh - 15)) click 1
     fi
     closed() { [ -z "$(about_window)" ]; }
     wait_until 50 closed || fail "the About dialog did not close on $how"
