@@ -1,6 +1,7 @@
 // The picture of one game, drawn afresh from the document on every redraw.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/dc.h>
 #include <wx/intl.h>
@@ -21,33 +22,66 @@ constexpr int kGameOverPointSize = 12;
 constexpr int kBoxMargin = 5;
 constexpr int kGameOverMargin = 10;
 
+// A straight stretch of the snake: cells that follow one another in the list
+// and are neighbours on the board in one row or one column.
+struct CellRun
+{
+    Cell first;
+    Cell last;
+    Cell step;
+    int cells = 0;
+};
+
+// Whether the cell carries the run on, one step further the same way.
+bool Extends(const CellRun& run, const Cell& cell)
+{
+    const Cell step{cell.x - run.last.x, cell.y - run.last.y};
+    if (std::abs(step.x) + std::abs(step.y) != 1)
+        return false;
+    return run.cells == 1 || step == run.step;
+}
+
 } // namespace
 
 void QuorvelView::OnDraw(wxDC* dc)
 {
     if (!dc)
         return;
+    DrawBoardLayer(*dc);
+    DrawGameLayer(*dc);
+}
 
-    const wxSize size = dc->GetSize();
-    const wxSize board = GetBoardSize();
-    const int cellSize = std::min(size.GetWidth() / board.GetWidth(), size.GetHeight() / board.GetHeight());
-    const wxRect boardRect = ComputeBoardRect(size, cellSize);
-    DrawBoard(*dc, boardRect, cellSize);
+void QuorvelView::DrawBoardLayer(wxDC& dc) const
+{
+    const int cellSize = ComputeCellSize(dc.GetSize());
+    DrawBoard(dc, ComputeBoardRect(dc.GetSize(), cellSize), cellSize);
+}
 
+void QuorvelView::DrawGameLayer(wxDC& dc) const
+{
     const QuorvelDocument* document = wxDynamicCast(GetDocument(), QuorvelDocument);
     if (!document)
         return;
 
-    DrawScore(*dc, document->GetScore());
+    const wxSize size = dc.GetSize();
+    const int cellSize = ComputeCellSize(size);
+    const wxRect boardRect = ComputeBoardRect(size, cellSize);
+    DrawScore(dc, document->GetScore());
     if (document->IsGameOver())
     {
-        DrawGameOver(*dc, boardRect);
+        DrawGameOver(dc, boardRect);
     }
     else
     {
-        DrawSnake(*dc, boardRect, cellSize, document->GetSnake());
-        DrawFood(*dc, boardRect, cellSize, document->GetFood());
+        DrawSnake(dc, boardRect, cellSize, document->GetSnake());
+        DrawFood(dc, boardRect, cellSize, document->GetFood());
     }
+}
+
+int QuorvelView::ComputeCellSize(const wxSize& size) const
+{
+    const wxSize board = GetBoardSize();
+    return std::min(size.GetWidth() / board.GetWidth(), size.GetHeight() / board.GetHeight());
 }
 
 wxRect QuorvelView::ComputeBoardRect(const wxSize& size, int cellSize) const
@@ -133,14 +167,39 @@ void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
 void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const
 {
     // Without a pen each square covers the grid lines to its left and above
-    // only, so neighbouring squares join into one band.
+    // only, so neighbouring squares join into one band. A straight stretch is
+    // therefore the same pixels as one rectangle, and is drawn as one: a full
+    // board then costs some fifty rectangles instead of 1250.
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kSnakeColour));
+    CellRun run;
+    const auto drawRun = [&] {
+        if (run.cells == 0)
+            return;
+        const int left = std::min(run.first.x, run.last.x);
+        const int top = std::min(run.first.y, run.last.y);
+        const int columns = std::abs(run.last.x - run.first.x) + 1;
+        const int rows = std::abs(run.last.y - run.first.y) + 1;
+        dc.DrawRectangle(board.x + left * cellSize, board.y + top * cellSize, columns * cellSize, rows * cellSize);
+    };
     for (CellList::compatibility_iterator node = snake.GetFirst(); node; node = node->GetNext())
     {
-        if (const Cell* cell = node->GetData())
-            dc.DrawRectangle(board.x + cell->x * cellSize, board.y + cell->y * cellSize, cellSize, cellSize);
+        const Cell* cell = node->GetData();
+        if (!cell)
+            continue;
+        if (run.cells > 0 && Extends(run, *cell))
+        {
+            run.step = Cell{cell->x - run.last.x, cell->y - run.last.y};
+            run.last = *cell;
+            ++run.cells;
+        }
+        else
+        {
+            drawRun();
+            run = CellRun{*cell, *cell, Cell{}, 1};
+        }
     }
+    drawRun();
 }
 
 void QuorvelView::DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const

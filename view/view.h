@@ -18,7 +18,14 @@ public:
     QuorvelView();
     ~QuorvelView() override;
 
+    // The whole picture: the board layer, then the game layer over it.
     void OnDraw(wxDC* dc) override;
+    // The board with its border and grid, which depends only on the size of
+    // the context, so the canvas can keep it from one size change to the next.
+    void DrawBoardLayer(wxDC& dc) const;
+    // Everything over the board: the score box, then the snake and the food
+    // or the "GAME OVER" box.
+    void DrawGameLayer(wxDC& dc) const;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
@@ -36,6 +43,7 @@ private:
     void RedrawCanvas();
     void CreateTimer();
 
+    int ComputeCellSize(const wxSize& size) const;
     wxRect ComputeBoardRect(const wxSize& size, int cellSize) const;
     void DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const;
     void DrawScore(wxDC& dc, wxUint32 score) const;
