@@ -61,8 +61,10 @@ void BM_StepFloor(benchmark::State& state)
     {
         ++head;
         const Cell& next = cycle.At(head % n);
+        // Made before the tail goes, as a step makes it.
+        Cell* cell = new Cell(next);
         snake.DeleteNode(snake.GetLast());
-        snake.Insert(new Cell(next));
+        snake.Insert(cell);
         bool hit = false;
         for (CellList::compatibility_iterator node = snake.GetFirst()->GetNext(); node; node = node->GetNext())
             hit |= *node->GetData() == next;

@@ -94,22 +94,27 @@ protected:
     }
 
     // The whole picture drawn afresh into a new bitmap, as the canvas did
-    // before it kept a layer: texture tiles from the top-left corner, the
-    // canvas's font, brush and pen, then the view's drawing.
+    // before it kept a layer.
     wxImage WholeRedraw(const wxSize& size) const
     {
         wxBitmap bitmap(size);
         wxMemoryDC dc(bitmap);
+        PrepareAsTheCanvasDoes(dc);
+        view->OnDraw(&dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    }
+
+    // Texture tiles from the top-left corner, then the canvas's font, brush and pen.
+    static void PrepareAsTheCanvasDoes(wxDC& dc)
+    {
         const wxBitmap texture(Texture());
-        for (int x = 0; x < size.GetWidth(); x += texture.GetWidth())
-            for (int y = 0; y < size.GetHeight(); y += texture.GetHeight())
+        for (int x = 0; x < dc.GetSize().GetWidth(); x += texture.GetWidth())
+            for (int y = 0; y < dc.GetSize().GetHeight(); y += texture.GetHeight())
                 dc.DrawBitmap(texture, x, y, false);
         dc.SetFont(Canvas()->GetFont());
         dc.SetBrush(wxBrush(Canvas()->GetBackgroundColour()));
         dc.SetPen(*wxBLACK_PEN);
-        view->OnDraw(&dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
     }
 
     static wxImage Texture()
@@ -229,5 +234,46 @@ TEST_F(CanvasPictureTest, TextureRepeatsUnchangedAcrossTileBoundaries)
         SCOPED_TRACE(y);
         EXPECT_EQ(PixelAt(picture, 130, y), PixelAt(texture, 130, y % kTextureSide));
         EXPECT_EQ(PixelAt(picture, 131, y), PixelAt(texture, 0, y % kTextureSide));
+    }
+}
+
+TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
+{
+    // 400 x 275: the board lies well left of the score box.
+    const wxSize size(400, 275);
+    ASSERT_TRUE(SetCanvasSize(size));
+    for (wxUint32 score : {0u, 7u, 1230u, 4294967295u})
+    {
+        SCOPED_TRACE(score);
+        QuorvelDocumentTestAccess::SetScore(*document, score);
+        Canvas()->RedrawBuffer();
+        const wxImage actual = QuorvelCanvasTestAccess::Snapshot(*Canvas());
+
+        // The texture and board, then the box as the design lays it out,
+        // with the toolkit's own label placement.
+        wxBitmap bitmap(size);
+        wxRect box;
+        {
+            wxMemoryDC dc(bitmap);
+            PrepareAsTheCanvasDoes(dc);
+            view->DrawBoardLayer(dc);
+            const wxString number = wxString::Format("%u", score);
+            const wxSize label = dc.GetTextExtent("SCORE");
+            const wxSize digits = dc.GetTextExtent(number);
+            const int textWidth = std::max(label.GetWidth(), digits.GetWidth());
+            const int textHeight = label.GetHeight() + digits.GetHeight() * 6 / 5;
+            const wxRect text(size.GetWidth() - 5 - 5 - textWidth, 5 + 5, textWidth, textHeight);
+            box = wxRect(text.x - 5, text.y - 5, textWidth + 10, textHeight + 10);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(box);
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawLabel("SCORE", text, wxALIGN_CENTER_HORIZONTAL);
+            dc.DrawLabel(number, text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
+        }
+        // The box and two pixels around it.
+        const wxRect around = box.Inflate(2, 2).Intersect(wxRect(size));
+        EXPECT_EQ(DescribeMismatch(actual.GetSubImage(around), bitmap.ConvertToImage().GetSubImage(around)),
+                  "0 pixels differ");
     }
 }

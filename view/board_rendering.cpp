@@ -138,8 +138,11 @@ void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
     // Black of its own, so the red of an earlier "GAME OVER" never carries over.
     dc.SetTextForeground(*wxBLACK);
     box.Deflate(kBoxMargin, kBoxMargin);
-    dc.DrawLabel(label, wxNullBitmap, box, wxALIGN_CENTER_HORIZONTAL);
-    dc.DrawLabel(number, wxNullBitmap, box, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
+    // Where DrawLabel, centred across, at the top and at the bottom, puts
+    // each line; it would measure each text twice more on every step.
+    const int twiceCentre = box.GetLeft() + box.GetRight() + 1;
+    dc.DrawText(label, (twiceCentre - labelWidth) / 2, box.GetTop());
+    dc.DrawText(number, (twiceCentre - numberWidth) / 2, box.GetBottom() + 1 - numberHeight);
 }
 
 void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
