@@ -117,7 +117,7 @@ def run_processor_use(bench_dir, quick):
 
 
 def run_start_up(bench_dir, quick):
-    runs = 2 if quick else 9
+    runs = 2 if quick else 11
     samples = {"floor": [], "program": []}
     for _ in range(runs):
         # Alternated, so that both meet the same spells of the machine.

@@ -30,15 +30,18 @@ void BM_Step(benchmark::State& state)
     QuorvelDocumentTestAccess::SetSnake(document, cycle.Snake(head, length));
     KeepFoodAhead(document, cycle, head, food);
 
+    std::size_t at = head % n;
     for (auto _ : state)
     {
         bool ate = false;
-        if (!(document.*moves[head % n])(ate) || ate)
+        if (!(document.*moves[at])(ate) || ate)
         {
             state.SkipWithError("the snake did not step along the cycle");
             break;
         }
         ++head;
+        if (++at == n)
+            at = 0;
         KeepFoodAhead(document, cycle, head, food);
     }
     if (document.IsGameOver() || document.GetSnake().GetCount() != length ||
@@ -51,16 +54,28 @@ void BM_StepFloor(benchmark::State& state)
     const BoardCycle cycle;
     const std::size_t length = static_cast<std::size_t>(state.range(0));
     const std::size_t n = cycle.GetLength();
-    std::size_t head = length - 1;
+    const std::size_t head = length - 1;
+    // Laid out in memory as the document's own snake is: a new game's three
+    // cells first, replaced by the benchmark's.
     CellList snake;
     snake.DeleteContents(true);
-    for (const Cell& cell : cycle.Snake(head, length))
+    for (int i = 0; i < 3; ++i)
+        snake.Append(new Cell{15 + i, 25});
+    snake.Clear();
+    const std::vector<Cell> cells = cycle.Snake(head, length);
+    for (const Cell& cell : cells)
         snake.Append(new Cell(cell));
+
+    std::vector<Cell> path;
+    for (std::size_t i = 0; i < n; ++i)
+        path.push_back(cycle.At(i));
+    std::size_t at = head % n;
 
     for (auto _ : state)
     {
-        ++head;
-        const Cell& next = cycle.At(head % n);
+        if (++at == n)
+            at = 0;
+        const Cell& next = path[at];
         // Made before the tail goes, as a step makes it.
         Cell* cell = new Cell(next);
         snake.DeleteNode(snake.GetLast());
