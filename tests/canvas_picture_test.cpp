@@ -242,6 +242,16 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
     // 400 x 275: the board lies well left of the score box.
     const wxSize size(400, 275);
     ASSERT_TRUE(SetCanvasSize(size));
+    // A game that ended leaves the red of "GAME OVER" on the buffer's
+    // context; the next game's score is black all the same.
+    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
+    PressKey(WXK_DOWN);
+    ASSERT_TRUE(document->IsGameOver());
+    StartNewGame();
+    document = CurrentDocument();
+    view = CurrentView();
+    ASSERT_NE(view, nullptr);
+    // Rising scores, as a game makes them, redraw the box at each change.
     for (wxUint32 score : {0u, 7u, 1230u, 4294967295u})
     {
         SCOPED_TRACE(score);

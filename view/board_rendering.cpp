@@ -114,8 +114,29 @@ void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
 
 void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
 {
+    const wxString& label = wxGetTranslation("SCORE");
+    if (!m_scoreInside.IsOk() || score != m_scoreInsideScore || dc.GetFont() != m_scoreInsideFont ||
+        label != m_scoreInsideLabel)
+        PaintScoreText(dc, label, score);
+
+    // The box is the text block grown by the margin on every side.
     const int width = dc.GetSize().GetWidth();
-    const wxString label = wxGetTranslation("SCORE");
+    wxRect box(wxPoint(), m_scoreInsideSize);
+    box.Inflate(1, 1);
+    box.x = width - box.width - kBoxMargin;
+    box.y = kBoxMargin;
+
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(box);
+    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
+    dc.SetTextForeground(*wxBLACK);
+    dc.Blit(box.x + 1, box.y + 1, m_scoreInsideSize.GetWidth(), m_scoreInsideSize.GetHeight(), &m_scoreInsideDC, 0,
+            0, wxCOPY, false);
+}
+
+void QuorvelView::PaintScoreText(wxDC& dc, const wxString& label, wxUint32 score) const
+{
     const wxString number = wxString::Format("%u", score);
 
     wxCoord labelWidth = 0;
@@ -125,24 +146,41 @@ void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
     dc.GetTextExtent(label, &labelWidth, &labelHeight);
     dc.GetTextExtent(number, &numberWidth, &numberHeight);
 
-    // A fifth of the number's height separates the two lines.
-    wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
-    box.Inflate(kBoxMargin, kBoxMargin);
-    box.x = width - box.width - kBoxMargin;
-    box.y = kBoxMargin;
+    // A fifth of the number's height separates the two lines. Inside the
+    // box's one-pixel border, the text block has the margin less one all round.
+    constexpr int kInsideMargin = kBoxMargin - 1;
+    wxRect text(kInsideMargin, kInsideMargin, std::max(labelWidth, numberWidth),
+                static_cast<int>(numberHeight * 1.2 + labelHeight));
+    const wxSize inside(text.width + 2 * kInsideMargin, text.height + 2 * kInsideMargin);
 
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(box);
+    if (!m_scoreInside.IsOk() || inside.GetWidth() > m_scoreInside.GetWidth() ||
+        inside.GetHeight() > m_scoreInside.GetHeight())
+    {
+        // Room for the widest score of this font, so that a growing score
+        // needs no new bitmap.
+        const wxSize widest = dc.GetTextExtent("4294967295");
+        const wxSize room(std::max(inside.GetWidth(), widest.GetWidth() + 2 * kInsideMargin),
+                          std::max(inside.GetHeight(), inside.GetHeight() - numberHeight + widest.GetHeight()));
+        m_scoreInsideDC.SelectObject(wxNullBitmap);
+        m_scoreInside = wxBitmap(room);
+        m_scoreInsideDC.SelectObject(m_scoreInside);
+    }
 
-    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
-    dc.SetTextForeground(*wxBLACK);
-    box.Deflate(kBoxMargin, kBoxMargin);
+    m_scoreInsideDC.SetPen(*wxTRANSPARENT_PEN);
+    m_scoreInsideDC.SetBrush(*wxWHITE_BRUSH);
+    m_scoreInsideDC.DrawRectangle(wxRect(inside));
+    m_scoreInsideDC.SetFont(dc.GetFont());
+    m_scoreInsideDC.SetTextForeground(*wxBLACK);
     // Where DrawLabel, centred across, at the top and at the bottom, puts
-    // each line; it would measure each text twice more on every step.
-    const int twiceCentre = box.GetLeft() + box.GetRight() + 1;
-    dc.DrawText(label, (twiceCentre - labelWidth) / 2, box.GetTop());
-    dc.DrawText(number, (twiceCentre - numberWidth) / 2, box.GetBottom() + 1 - numberHeight);
+    // each line; it would measure each text twice more.
+    const int twiceCentre = text.GetLeft() + text.GetRight() + 1;
+    m_scoreInsideDC.DrawText(label, (twiceCentre - labelWidth) / 2, text.GetTop());
+    m_scoreInsideDC.DrawText(number, (twiceCentre - numberWidth) / 2, text.GetBottom() + 1 - numberHeight);
+
+    m_scoreInsideSize = inside;
+    m_scoreInsideScore = score;
+    m_scoreInsideFont = dc.GetFont();
+    m_scoreInsideLabel = label;
 }
 
 void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
