@@ -5,11 +5,13 @@
 
 #include "app/app_icon.h"
 #include "app/window_ids.h"
+#include "dialogs/about_dialog.h"
 #include "view/canvas.h"
 
 wxIMPLEMENT_CLASS(QuorvelMainFrame, wxDocParentFrame);
 
 wxBEGIN_EVENT_TABLE(QuorvelMainFrame, wxDocParentFrame)
+    EVT_MENU(wxID_ABOUT, QuorvelMainFrame::OnAbout)
     EVT_MENU(wxID_EXIT, QuorvelMainFrame::OnExit)
 wxEND_EVENT_TABLE()
 
@@ -43,6 +45,15 @@ void QuorvelMainFrame::CreateControls()
     ProcessEvent(newGame);
 
     m_canvas->SetFocus();
+}
+
+void QuorvelMainFrame::OnAbout(wxCommandEvent&)
+{
+    // The game timer is left alone: the game goes on behind the dialog.
+    AboutDialog* dialog = new AboutDialog(this, ID_ABOUT_DIALOG, _("About Quorvel..."), wxDefaultPosition,
+                                          wxSize(400, 300), kAboutDialogStyle);
+    dialog->ShowModal();
+    dialog->Destroy();
 }
 
 void QuorvelMainFrame::OnExit(wxCommandEvent&)

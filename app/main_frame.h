@@ -21,6 +21,7 @@ public:
 private:
     void CreateControls();
 
+    void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
 
     QuorvelCanvas* m_canvas = nullptr;

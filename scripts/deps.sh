@@ -8,6 +8,7 @@ packages=(
     libwxgtk3.2-dev
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
+    desktop-file-utils appstream dpkg-dev file
     libbenchmark-dev libx11-dev
 )
 

@@ -7,3 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cd "$root/build"
 xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 300
+# The Debian package, installed on this machine, run and removed again.
+bash "$root/scripts/package_test.sh" "$root/build"

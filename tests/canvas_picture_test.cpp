@@ -11,6 +11,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/timer.h>
@@ -276,7 +277,12 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
             box = wxRect(text.x - 5, text.y - 5, textWidth + 10, textHeight + 10);
             dc.SetPen(*wxBLACK_PEN);
             dc.SetBrush(*wxWHITE_BRUSH);
+            // Shapes are drawn unsmoothed, texts smoothed.
+            wxGraphicsContext* graphics = dc.GetGraphicsContext();
+            ASSERT_NE(graphics, nullptr);
+            graphics->SetAntialiasMode(wxANTIALIAS_NONE);
             dc.DrawRectangle(box);
+            graphics->SetAntialiasMode(wxANTIALIAS_DEFAULT);
             dc.SetTextForeground(*wxBLACK);
             dc.DrawLabel("SCORE", text, wxALIGN_CENTER_HORIZONTAL);
             dc.DrawLabel(number, text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);

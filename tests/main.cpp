@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/image.h>
@@ -29,6 +31,12 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+
+    // GIO reads the XDG folders once, as the toolkit starts: point them all
+    // at nothing. No browser or mail program of this machine can start from
+    // a test then, and a link that nothing opens is there to test.
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        setenv(name, "/nonexistent", 1);
 
     wxSetAssertHandler(FailOnAssert);
     wxApp::SetInstance(new QuorvelApp);

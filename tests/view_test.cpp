@@ -11,6 +11,7 @@
 #include <wx/docview.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "app/main_frame.h"
@@ -290,4 +291,26 @@ TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
     Tick();
     ASSERT_TRUE(SetCanvasSize(kCanvasSize));
         EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), kCanvasSize);
+}
+
+// The shortcut is seen only when the canvas passes the key on: pressed for
+// real, through the X server, after the game has ended.
+TEST_F(ViewTest, CtrlNStartsANewGameAfterGameOver)
+{
+    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
+    ASSERT_TRUE(PressKey(WXK_DOWN));
+    ASSERT_TRUE(document->IsGameOver());
+    wxWeakRef<QuorvelDocument> ended(document);
+
+    // Without a window manager the keyboard follows the pointer.
+    wxUIActionSimulator input;
+    input.MouseMove(Canvas()->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    Canvas()->SetFocus();
+    ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == Canvas(); }));
+    input.Char('n', wxMOD_CONTROL);
+
+    ASSERT_TRUE(WaitFor([&] { return !ended; }, 3000));
+    EXPECT_NE(CurrentDocument(), nullptr);
+    EXPECT_FALSE(CurrentDocument()->IsGameOver());
+    EXPECT_EQ(wxDocManager::GetDocumentManager()->GetDocuments().GetCount(), 1u);
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
+#include <wx/pen.h>
 
 #include "game/board.h"
 #include "game/document.h"
@@ -21,6 +23,16 @@ const wxColour kFoodColour(0, 150, 50);
 constexpr int kGameOverPointSize = 12;
 constexpr int kBoxMargin = 5;
 constexpr int kGameOverMargin = 10;
+
+// Shapes are laid out to the pixel, but a context that draws through a
+// graphics context (cairo, on GTK) smooths their edges: the border's corners
+// would blur and the grid lines' ends would spill grey into the border. Text
+// keeps the platform's smoothing.
+void SetSmoothing(wxDC& dc, bool smooth)
+{
+    if (wxGraphicsContext* graphics = dc.GetGraphicsContext())
+        graphics->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+}
 
 // A straight stretch of the snake: cells that follow one another in the list
 // and are neighbours on the board in one row or one column.
@@ -95,11 +107,16 @@ wxRect QuorvelView::ComputeBoardRect(const wxSize& size, int cellSize) const
 
 void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
 {
+    SetSmoothing(dc, false);
     // Fill and border use the pen and brush the canvas has just set.
     dc.DrawRectangle(board);
 
     const wxSize cells = GetBoardSize();
-    dc.SetPen(*wxThePenList->FindOrCreatePen(kGridColour, 1, wxPENSTYLE_SOLID));
+    // Butt ends: a line stops short of its end point on the far border, as
+    // the toolkit's lines are meant to, instead of a round cap covering it.
+    wxPen gridPen(kGridColour, 1, wxPENSTYLE_SOLID);
+    gridPen.SetCap(wxCAP_BUTT);
+    dc.SetPen(gridPen);
     for (int i = 1; i < cells.GetWidth(); ++i)
     {
         const int x = board.x + i * cellSize;
@@ -119,13 +136,14 @@ void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
         label != m_scoreInsideLabel)
         PaintScoreText(dc, label, score);
 
-    // The box is the text block grown by the margin on every side.
+    // The box: that inside and a one-pixel border round it.
     const int width = dc.GetSize().GetWidth();
     wxRect box(wxPoint(), m_scoreInsideSize);
     box.Inflate(1, 1);
     box.x = width - box.width - kBoxMargin;
     box.y = kBoxMargin;
 
+    SetSmoothing(dc, false);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(box);
@@ -133,6 +151,8 @@ void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
     dc.SetTextForeground(*wxBLACK);
     dc.Blit(box.x + 1, box.y + 1, m_scoreInsideSize.GetWidth(), m_scoreInsideSize.GetHeight(), &m_scoreInsideDC, 0,
             0, wxCOPY, false);
+    // Left as drawing the texts in place would leave it.
+    SetSmoothing(dc, true);
 }
 
 void QuorvelView::PaintScoreText(wxDC& dc, const wxString& label, wxUint32 score) const
@@ -166,9 +186,11 @@ void QuorvelView::PaintScoreText(wxDC& dc, const wxString& label, wxUint32 score
         m_scoreInsideDC.SelectObject(m_scoreInside);
     }
 
+    SetSmoothing(m_scoreInsideDC, false);
     m_scoreInsideDC.SetPen(*wxTRANSPARENT_PEN);
     m_scoreInsideDC.SetBrush(*wxWHITE_BRUSH);
     m_scoreInsideDC.DrawRectangle(wxRect(inside));
+    SetSmoothing(m_scoreInsideDC, true);
     m_scoreInsideDC.SetFont(dc.GetFont());
     m_scoreInsideDC.SetTextForeground(*wxBLACK);
     // Where DrawLabel, centred across, at the top and at the bottom, puts
@@ -201,7 +223,9 @@ void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
                      board.y + (board.height - textHeight) / 2 - kGameOverMargin,
                      textWidth + 2 * kGameOverMargin,
                      textHeight + 2 * kGameOverMargin);
+    SetSmoothing(dc, false);
     dc.DrawRectangle(box);
+    SetSmoothing(dc, true);
     dc.DrawLabel(text, wxNullBitmap, box, wxALIGN_CENTER);
 }
 
@@ -211,6 +235,7 @@ void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const C
     // only, so neighbouring squares join into one band. A straight stretch is
     // therefore the same pixels as one rectangle, and is drawn as one: a full
     // board then costs some fifty rectangles instead of 1250.
+    SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kSnakeColour));
     CellRun run;
@@ -245,6 +270,7 @@ void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const C
 
 void QuorvelView::DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const
 {
+    SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kFoodColour));
     dc.DrawRectangle(board.x + food.x * cellSize, board.y + food.y * cellSize, cellSize, cellSize);

@@ -17,6 +17,28 @@ constexpr int kIntervalStepMs = 15;
 constexpr int kMaxSpeedSteps = 20;
 constexpr unsigned kStartLength = 3;
 
+// The direction an arrow key steers in, or 0 for any other key.
+int DirectionForKey(int keyCode)
+{
+    switch (keyCode)
+    {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        return wxLEFT;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        return wxUP;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        return wxRIGHT;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        return wxDOWN;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(QuorvelView, wxView);
@@ -81,43 +103,16 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
         return;
     }
 
-    Move move = nullptr;
-    wxDirection direction = wxLEFT;
-    switch (event.GetKeyCode())
-    {
-    case WXK_LEFT:
-    case WXK_NUMPAD_LEFT:
-        move = &QuorvelDocument::MoveLeft;
-        direction = wxLEFT;
-        break;
-    case WXK_UP:
-    case WXK_NUMPAD_UP:
-        move = &QuorvelDocument::MoveUp;
-        direction = wxUP;
-        break;
-    case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT:
-        move = &QuorvelDocument::MoveRight;
-        direction = wxRIGHT;
-        break;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        move = &QuorvelDocument::MoveDown;
-        direction = wxDOWN;
-        break;
-    default:
-        break;
-    }
-
+    const int direction = DirectionForKey(event.GetKeyCode());
     if (document->IsGameOver())
     {
         RedrawCanvas();
         // Other keys go on, so that the menu shortcuts still work.
-        if (!move)
+        if (!direction)
             event.Skip();
         return;
     }
-    if (!move)
+    if (!direction)
     {
         event.Skip();
         return;
@@ -126,7 +121,7 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
     if (direction == m_direction)
         return;
 
-    ApplyMove(*document, move, direction);
+    ApplyMove(*document, MoveFor(direction), static_cast<wxDirection>(direction));
     RedrawCanvas();
 }
 
@@ -136,26 +131,28 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     if (!document)
         return;
 
-    Move move = nullptr;
-    switch (m_direction)
-    {
-    case wxLEFT:
-        move = &QuorvelDocument::MoveLeft;
-        break;
-    case wxRIGHT:
-        move = &QuorvelDocument::MoveRight;
-        break;
-    case wxUP:
-        move = &QuorvelDocument::MoveUp;
-        break;
-    case wxDOWN:
-        move = &QuorvelDocument::MoveDown;
-        break;
-    default:
+    const Move move = MoveFor(m_direction);
+    if (!move)
         return;
-    }
     ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
     RedrawCanvas();
+}
+
+QuorvelView::Move QuorvelView::MoveFor(int direction)
+{
+    switch (direction)
+    {
+    case wxLEFT:
+        return &QuorvelDocument::MoveLeft;
+    case wxUP:
+        return &QuorvelDocument::MoveUp;
+    case wxRIGHT:
+        return &QuorvelDocument::MoveRight;
+    case wxDOWN:
+        return &QuorvelDocument::MoveDown;
+    default:
+        return nullptr;
+    }
 }
 
 void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection direction)

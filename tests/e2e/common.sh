@@ -27,6 +27,19 @@ wait_until() {
     return 1
 }
 
+# Presses a key until a condition holds, a few times at most: the first
+# press can come before the window has the keyboard focus.
+# press_until <key> <command...>
+press_until() {
+    local key=$1
+    shift
+    for _ in 1 2 3; do
+        xdotool key "$key"
+        wait_until 15 "$@" && return 0
+    done
+    return 1
+}
+
 # Starts the program and sets app_pid and window (its visible frame).
 start_program() {
     "$@" &

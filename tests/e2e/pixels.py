@@ -4,10 +4,19 @@
   pixels.py snake-rows FILE          top and bottom row of the dark-blue squares
   pixels.py colours FILE X0 Y0 X1 Y1 number of distinct colours in a box
   pixels.py pixel FILE X Y           the colour at one point, as R G B
+  pixels.py outline FILE X Y W H     pixels of a rectangle's outline that are
+                                     neither black nor food green
+  pixels.py snake-column FILE X Y CELL ROW LENGTH
+                                     on the board at (X, Y) with cells of CELL
+                                     pixels: the leftmost column of a straight
+                                     snake of LENGTH squares in ROW, or -1
 """
 import sys
 
 SNAKE = (0, 0, 127)
+FOOD = (0, 150, 50)
+BLACK = (0, 0, 0)
+COLUMNS, ROWS = 25, 50
 
 
 def read_ppm(path):
@@ -57,6 +66,42 @@ def snake_rows(image):
     return (rows[0], rows[-1]) if rows else (-1, -1)
 
 
+def outline(image, x, y, w, h):
+    width, height, _ = image
+    points = {(x + i, y) for i in range(w)} | {(x + i, y + h - 1) for i in range(w)}
+    points |= {(x, y + j) for j in range(h)} | {(x + w - 1, y + j) for j in range(h)}
+    # Food in column 0 or 24, row 0 or 49 covers the border along its side.
+    return sum(1 for (px, py) in points
+               if 0 <= px < width and 0 <= py < height and pixel(image, px, py) not in (BLACK, FOOD))
+
+
+def squares(image, x, y, cell, colour):
+    """The cells whose whole square is in the colour."""
+    found = set()
+    for c in range(COLUMNS):
+        for r in range(ROWS):
+            x0, y0 = x + c * cell, y + r * cell
+            if all(pixel(image, x0 + i, y0 + j) == colour for i in range(cell) for j in range(cell)):
+                found.add((c, r))
+    return found
+
+
+def snake_column(image, x, y, cell, row, length):
+    width, height, _ = image
+    snake = squares(image, x, y, cell, SNAKE)
+    food = squares(image, x, y, cell, FOOD)
+    # Whole squares only: nothing else anywhere in the snake's colour.
+    count = sum(1 for py in range(height) for px in range(width) if pixel(image, px, py) == SNAKE)
+    if count != len(snake) * cell * cell:
+        return -1
+    for c in range(COLUMNS):
+        cells = {((c + i) % COLUMNS, row) for i in range(length)}
+        # The food may lie on the snake and be drawn over one of its squares.
+        if snake <= cells and cells <= snake | food and len(cells - snake) <= 1:
+            return c
+    return -1
+
+
 def main(argv):
     command, image = argv[1], read_ppm(argv[2])
     args = [int(a) for a in argv[3:]]
@@ -68,6 +113,10 @@ def main(argv):
         print(distinct(image, *args))
     elif command == "pixel":
         print(*pixel(image, *args))
+    elif command == "outline":
+        print(outline(image, *args))
+    elif command == "snake-column":
+        print(snake_column(image, *args))
     else:
         raise SystemExit(__doc__)
 
