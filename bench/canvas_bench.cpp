@@ -8,7 +8,7 @@
 //
 // The floor is the least that any program showing a fresh full-window
 // picture per step must do: one DrawBitmap of a bitmap the size of the
-// buffer into a bitmap of that size, and the same blit to the window.
+// buffer into the buffer, and the same blit to the window.
 
 #include <benchmark/benchmark.h>
 
@@ -101,11 +101,10 @@ void BM_RedrawFloor(benchmark::State& state)
         wxMemoryDC dc(picture);
         dc.DrawBitmap(wxBitmap(QuorvelCanvasTestAccess::Snapshot(canvas)), 0, 0, false);
     }
-    wxBitmap target(size);
-    wxMemoryDC targetDC(target);
+    wxDC& buffer = QuorvelCanvasTestAccess::BufferDC(canvas);
     for (auto _ : state)
     {
-        targetDC.DrawBitmap(picture, 0, 0, false);
+        buffer.DrawBitmap(picture, 0, 0, false);
         ShowBuffer(canvas);
     }
 }
