@@ -53,6 +53,11 @@ wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
     return copy.ConvertToImage();
 }
 
+wxDC& QuorvelCanvasTestAccess::BufferDC(QuorvelCanvas& canvas)
+{
+    return canvas.m_bufferDC;
+}
+
 std::vector<Cell> SnakeCells(const QuorvelDocument& document)
 {
     std::vector<Cell> cells;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/colour.h>
+#include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
@@ -35,6 +36,9 @@ public:
     // A copy of the buffer, taken with a blit as painting does: the bitmap
     // itself must not be touched while the canvas draws into it.
     static wxImage Snapshot(const QuorvelCanvas& canvas);
+    // The buffer's own context, for the benchmarks' floor: drawing into it
+    // is what a redraw does.
+    static wxDC& BufferDC(QuorvelCanvas& canvas);
 };
 
 std::vector<Cell> SnakeCells(const QuorvelDocument& document);

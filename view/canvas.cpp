@@ -60,11 +60,30 @@ void QuorvelCanvas::RedrawBuffer()
     if (!m_view || !m_buffer.IsOk())
         return;
 
-    TileTexture(m_bufferDC);
+    // The board is filled with the window's background colour, which a
+    // change of the desktop's theme may change.
+    const wxColour boardColour = GetBackgroundColour();
+    if (!m_backgroundColour.IsOk() || boardColour != m_backgroundColour)
+        DrawBackground(boardColour);
+
+    m_bufferDC.DrawBitmap(m_background, 0, 0, false);
     m_bufferDC.SetFont(GetFont());
-    m_bufferDC.SetBrush(*wxTheBrushList->FindOrCreateBrush(GetBackgroundColour()));
+    m_bufferDC.SetBrush(*wxTheBrushList->FindOrCreateBrush(boardColour));
     m_bufferDC.SetPen(*wxBLACK_PEN);
-    m_view->OnDraw(&m_bufferDC);
+    m_view->DrawGameLayer(m_bufferDC);
+}
+
+void QuorvelCanvas::DrawBackground(const wxColour& boardColour)
+{
+    // The first layers of the picture, drawn exactly as a whole redraw
+    // would draw them into the buffer.
+    wxMemoryDC dc(m_background);
+    TileTexture(dc);
+    dc.SetFont(GetFont());
+    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(boardColour));
+    dc.SetPen(*wxBLACK_PEN);
+    m_view->DrawBoardLayer(dc);
+    m_backgroundColour = boardColour;
 }
 
 void QuorvelCanvas::TileTexture(wxDC& dc) const
@@ -108,12 +127,16 @@ void QuorvelCanvas::OnSize(wxSizeEvent& event)
     {
         m_buffer = wxBitmap(size.GetWidth(), size.GetHeight());
         m_bufferDC.SelectObject(m_buffer);
+        m_background = wxBitmap(size.GetWidth(), size.GetHeight());
     }
     else
     {
         // The toolkit cannot make an empty bitmap: keep none until the canvas grows again.
         m_buffer = wxNullBitmap;
+        m_background = wxNullBitmap;
     }
+    // Drawn by the redraw below, or by the first one once a view is attached.
+    m_backgroundColour = wxColour();
     RedrawBuffer();
     Refresh();
 }

@@ -37,9 +37,17 @@ private:
 
     void LoadTexture();
     void TileTexture(wxDC& dc) const;
+    void DrawBackground(const wxColour& boardColour);
 
     QuorvelView* m_view = nullptr;
     wxBitmap m_texture;
+    // What every redraw starts from: the tiled texture with the board and its
+    // grid, which change only with the size. Copied in one go, it spares each
+    // step hundreds of tiles and 73 stroked lines. Made on size events.
+    wxBitmap m_background;
+    // The board's fill that m_background was drawn with; invalid while it
+    // waits to be drawn.
+    wxColour m_backgroundColour;
     wxBitmap m_buffer;
     // Made once with the canvas; what drawing leaves on it carries over.
     wxMemoryDC m_bufferDC;

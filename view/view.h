@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/docview.h>
+#include <wx/font.h>
 #include <wx/timer.h>
 #include <wx/windowid.h>
 
@@ -19,7 +22,14 @@ public:
     QuorvelView();
     ~QuorvelView() override;
 
+    // The whole picture: the board layer, then the game layer over it.
     void OnDraw(wxDC* dc) override;
+    // The board with its border and grid, which depends only on the size of
+    // the context, so the canvas can keep it from one size change to the next.
+    void DrawBoardLayer(wxDC& dc) const;
+    // Everything over the board: the score box, then the snake and the food
+    // or the "GAME OVER" box.
+    void DrawGameLayer(wxDC& dc) const;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
@@ -39,9 +49,11 @@ private:
     void RedrawCanvas();
     void CreateTimer();
 
+    int ComputeCellSize(const wxSize& size) const;
     wxRect ComputeBoardRect(const wxSize& size, int cellSize) const;
     void DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const;
     void DrawScore(wxDC& dc, wxUint32 score) const;
+    void PaintScoreText(wxDC& dc, const wxString& label, wxUint32 score) const;
     void DrawGameOver(wxDC& dc, const wxRect& board) const;
     void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
     void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
@@ -51,6 +63,19 @@ private:
     // window or timer is handed the same id meanwhile.
     wxWindowIDRef m_timerId;
     std::unique_ptr<wxTimer> m_timer;
+
+    // The inside of the score box as last painted: white, with its two
+    // lines of text, which cost more than the rest of a step's picture
+    // together. Copied while the score, the font and the label stay the same;
+    // it lies within the box's opaque white, so the copy is the same pixels.
+    // The bitmap has room for the widest score, so it is made once a game;
+    // its top-left m_scoreInsideSize is the inside of the box.
+    mutable wxBitmap m_scoreInside;
+    mutable wxMemoryDC m_scoreInsideDC;
+    mutable wxSize m_scoreInsideSize;
+    mutable wxUint32 m_scoreInsideScore = 0;
+    mutable wxFont m_scoreInsideFont;
+    mutable wxString m_scoreInsideLabel;
 
     wxDECLARE_DYNAMIC_CLASS(QuorvelView);
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,197 @@
+// The picture of a step, each beside its floor at the same canvas size.
+//
+// A step ends when its picture is on the screen. The program draws into its
+// buffer and calls Refresh; the event loop then paints, and the paint
+// handler blits the buffer to the window. Here Update runs that same paint
+// at once, and WaitForServer waits for the X server to have carried it out,
+// so each figure runs from the start of the step to the end of the blit.
+//
+// The floor is the least that any program showing a fresh full-window
+// picture per step must do: one DrawBitmap of a bitmap the size of the
+// buffer into the buffer, and the same blit to the window.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include "app/main_frame.h"
+#include "board_cycle.h"
+#include "bench_support.h"
+#include "game/document.h"
+#include "view/canvas.h"
+#include "view/view.h"
+#include "test_support.h"
+
+namespace
+{
+
+// Somewhere in the middle of a row, so that the first steps go straight.
+constexpr std::size_t kStartHead = 1250 + 10;
+
+wxSize SizeOf(const benchmark::State& state)
+{
+    return wxSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+void ShowBuffer(QuorvelCanvas& canvas)
+{
+    canvas.Refresh();
+    canvas.Update();
+    WaitForServer();
+}
+
+bool PressKey(QuorvelCanvas& canvas, int keyCode)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = keyCode;
+    event.SetEventObject(&canvas);
+    return canvas.ProcessWindowEvent(event);
+}
+
+void Tick(QuorvelView& view)
+{
+    wxTimerEvent event(const_cast<wxTimer&>(*view.GetTimer()));
+    view.ProcessEvent(event);
+}
+
+bool OnCycle(const BoardCycle& cycle, std::size_t head)
+{
+    const QuorvelDocument* document = CurrentDocument();
+    return document && !document->IsGameOver() && document->GetSnake().GetCount() == cycle.GetLength() &&
+           *document->GetSnake().GetFirst()->GetData() == cycle.At(head);
+}
+
+// RedrawBuffer, as a step calls it, with the full-board snake.
+void BM_Redraw(benchmark::State& state)
+{
+    const BoardCycle cycle;
+    std::size_t food = 0;
+    if (!PrepareFullBoard(cycle, SizeOf(state), kStartHead, food))
+    {
+        state.SkipWithError("cannot lay out the game");
+        return;
+    }
+    QuorvelCanvas& canvas = *Canvas();
+    for (auto _ : state)
+    {
+        canvas.RedrawBuffer();
+        ShowBuffer(canvas);
+    }
+}
+
+void BM_RedrawFloor(benchmark::State& state)
+{
+    const BoardCycle cycle;
+    std::size_t food = 0;
+    if (!PrepareFullBoard(cycle, SizeOf(state), kStartHead, food))
+    {
+        state.SkipWithError("cannot lay out the game");
+        return;
+    }
+    QuorvelCanvas& canvas = *Canvas();
+    // Made as the canvas makes its buffer, holding the game's picture.
+    const wxSize size = SizeOf(state);
+    wxBitmap picture(size);
+    {
+        wxMemoryDC dc(picture);
+        dc.DrawBitmap(wxBitmap(QuorvelCanvasTestAccess::Snapshot(canvas)), 0, 0, false);
+    }
+    wxDC& buffer = QuorvelCanvasTestAccess::BufferDC(canvas);
+    for (auto _ : state)
+    {
+        buffer.DrawBitmap(picture, 0, 0, false);
+        ShowBuffer(canvas);
+    }
+}
+
+// A step as the game takes it along the cycle: a tick where the snake goes
+// straight on, the turning key at the corners.
+void BM_WholeStep(benchmark::State& state)
+{
+    const BoardCycle cycle;
+    std::size_t head = kStartHead;
+    std::size_t food = 0;
+    if (!PrepareFullBoard(cycle, SizeOf(state), head, food))
+    {
+        state.SkipWithError("cannot lay out the game");
+        return;
+    }
+    QuorvelCanvas& canvas = *Canvas();
+    QuorvelView& view = *CurrentView();
+    QuorvelDocument& document = *CurrentDocument();
+    std::size_t keys = 0;
+    for (auto _ : state)
+    {
+        if (cycle.DirectionFrom(head) == view.GetDirection())
+        {
+            Tick(view);
+        }
+        else
+        {
+            PressKey(canvas, cycle.KeyFrom(head));
+            ++keys;
+        }
+        canvas.Update();
+        WaitForServer();
+        ++head;
+        KeepFoodAhead(document, cycle, head, food);
+    }
+    state.counters["keys"] = static_cast<double>(keys);
+    if (!OnCycle(cycle, head))
+        state.SkipWithError("the snake left the cycle");
+}
+
+// From the key event to the end of the blit, every key a turn. The cycle
+// turns twice at the end of each row: the straight run in between is
+// skipped, untimed, by laying the snake down again at the next corner.
+void BM_TurningKey(benchmark::State& state)
+{
+    const BoardCycle cycle;
+    const std::size_t n = cycle.GetLength();
+    std::size_t head = kStartHead;
+    std::size_t food = 0;
+    if (!PrepareFullBoard(cycle, SizeOf(state), head, food))
+    {
+        state.SkipWithError("cannot lay out the game");
+        return;
+    }
+    QuorvelCanvas& canvas = *Canvas();
+    QuorvelView& view = *CurrentView();
+    QuorvelDocument& document = *CurrentDocument();
+    for (auto _ : state)
+    {
+        if (cycle.DirectionFrom(head) == view.GetDirection())
+        {
+            state.PauseTiming();
+            while (cycle.DirectionFrom(head) == cycle.DirectionFrom(head + n - 1))
+                ++head;
+            QuorvelDocumentTestAccess::SetSnake(document, cycle.Snake(head, n));
+            food = head;
+            KeepFoodAhead(document, cycle, head, food);
+            state.ResumeTiming();
+        }
+        PressKey(canvas, cycle.KeyFrom(head));
+        canvas.Update();
+        WaitForServer();
+        ++head;
+        KeepFoodAhead(document, cycle, head, food);
+    }
+    if (!OnCycle(cycle, head))
+        state.SkipWithError("the snake left the cycle");
+}
+
+} // namespace
+
+// Each beside its floor, so that a slow spell of the machine hits both.
+BENCHMARK(BM_Redraw)->Name("Redraw")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawFloor)->Name("RedrawFloor")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeStep)->Name("WholeStep")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurningKey)->Name("TurningKey")->Args({400, 275})->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,61 @@
+#include "minimal_canvas.h"
+
+#include <wx/brush.h>
+#include <wx/dcclient.h>
+
+wxBEGIN_EVENT_TABLE(MinimalCanvas, wxWindow)
+    EVT_PAINT(MinimalCanvas::OnPaint)
+    EVT_SIZE(MinimalCanvas::OnSize)
+    EVT_ERASE_BACKGROUND(MinimalCanvas::OnEraseBackground)
+    EVT_TIMER(wxID_ANY, MinimalCanvas::OnTimer)
+wxEND_EVENT_TABLE()
+
+MinimalCanvas::MinimalCanvas(wxWindow* parent, wxWindowID id)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_timer(this)
+{
+}
+
+void MinimalCanvas::StartTicking(int intervalMs)
+{
+    m_timer.Start(intervalMs, wxTIMER_CONTINUOUS);
+}
+
+void MinimalCanvas::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (m_buffer.IsOk())
+        dc.Blit(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight(), &m_bufferDC, 0, 0, wxCOPY, false);
+}
+
+void MinimalCanvas::OnSize(wxSizeEvent& event)
+{
+    m_bufferDC.SelectObject(wxNullBitmap);
+    const wxSize size = event.GetSize();
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+    {
+        m_buffer = wxNullBitmap;
+        return;
+    }
+    m_picture = wxBitmap(size);
+    {
+        wxMemoryDC dc(m_picture);
+        dc.SetBackground(*wxGREY_BRUSH);
+        dc.Clear();
+    }
+    m_buffer = wxBitmap(size);
+    m_bufferDC.SelectObject(m_buffer);
+    m_bufferDC.DrawBitmap(m_picture, 0, 0, false);
+    Refresh();
+}
+
+void MinimalCanvas::OnEraseBackground(wxEraseEvent&)
+{
+}
+
+void MinimalCanvas::OnTimer(wxTimerEvent&)
+{
+    if (!m_buffer.IsOk())
+        return;
+    m_bufferDC.DrawBitmap(m_picture, 0, 0, false);
+    Refresh();
+}

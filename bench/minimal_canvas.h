@@ -1,0 +1,36 @@
+#ifndef QUORVEL_BENCH_MINIMAL_CANVAS_H
+#define QUORVEL_BENCH_MINIMAL_CANVAS_H
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+// The least a window can do to show a fresh picture on every tick: one
+// DrawBitmap of a picture the size of the window into its buffer, then a
+// Refresh, and painting blits the buffer. The floor the program is measured
+// against.
+class MinimalCanvas : public wxWindow
+{
+public:
+    MinimalCanvas(wxWindow* parent, wxWindowID id);
+
+    // Starts the picture changing every intervalMs.
+    void StartTicking(int intervalMs);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    wxBitmap m_picture;
+    wxBitmap m_buffer;
+    wxMemoryDC m_bufferDC;
+    wxTimer m_timer;
+
+    wxDECLARE_EVENT_TABLE();
+    wxDECLARE_NO_COPY_CLASS(MinimalCanvas);
+};
+
+#endif

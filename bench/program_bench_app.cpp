@@ -1,0 +1,119 @@
+#include "program_bench_app.h"
+
+#include <cstdio>
+
+#include <wx/app.h>
+
+#include "app/main_frame.h"
+#include "game/document.h"
+#include "view/canvas.h"
+#include "view/view.h"
+#include "test_support.h"
+
+wxIMPLEMENT_APP(ProgramBenchApp);
+
+namespace
+{
+
+constexpr int kPollMs = 5;
+constexpr int kWarmUpMs = 1000;
+constexpr int kShortestIntervalMs = 50;
+// One piece of food short of the shortest interval.
+constexpr int kSnakeBeforeEating = 22;
+// Out of the snake's row: it goes straight on and never eats again.
+const Cell kFoodAway{2, 2};
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: quorvel_program_bench start-up | play WIDTH HEIGHT SECONDS\n");
+}
+
+} // namespace
+
+bool ProgramBenchApp::OnInit()
+{
+    const wxString mode = argc > 1 ? argv[1] : wxString();
+    if (mode == "play")
+    {
+        long width = 0;
+        long height = 0;
+        long seconds = 0;
+        if (argc != 5 || !argv[2].ToLong(&width) || !argv[3].ToLong(&height) || !argv[4].ToLong(&seconds))
+        {
+            Usage();
+            return false;
+        }
+        m_canvasSize = wxSize(static_cast<int>(width), static_cast<int>(height));
+        m_seconds = static_cast<int>(seconds);
+    }
+    else if (mode != "start-up" || argc != 2)
+    {
+        Usage();
+        return false;
+    }
+
+    if (!QuorvelApp::OnInit())
+        return false;
+    QuorvelMainFrame* frame = MainFrame();
+    if (!frame)
+        return false;
+    if (mode == "start-up")
+    {
+        m_probe.WatchFirstPaint(frame->GetCanvas());
+        return true;
+    }
+    return StartPlay();
+}
+
+bool ProgramBenchApp::StartPlay()
+{
+    QuorvelMainFrame* frame = MainFrame();
+    QuorvelDocument* document = CurrentDocument();
+    if (!document)
+        return false;
+    frame->SetClientSize(m_canvasSize);
+    frame->Move(0, 0);
+
+    // The first tick eats the food right ahead: the snake reaches 23 cells
+    // and the timer its shortest interval, as in a real game.
+    QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(kSnakeBeforeEating));
+    QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
+    m_setupTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &ProgramBenchApp::OnSetupTimer, this, m_setupTimer.GetId());
+    m_setupTimer.Start(kPollMs);
+
+    m_probe.SetExtraFields([] {
+        const QuorvelDocument* document = CurrentDocument();
+        const QuorvelView* view = CurrentView();
+        const bool playing = document && view && view->GetTimer() && !document->IsGameOver();
+        return wxString::Format(", \"playing\": %s, \"length\": %zu, \"interval_ms\": %d, \"canvas\": \"%dx%d\"",
+                                playing ? "true" : "false", document ? document->GetSnake().GetCount() : 0,
+                                playing ? view->GetTimer()->GetInterval() : 0,
+                                Canvas()->GetClientSize().GetWidth(), Canvas()->GetClientSize().GetHeight());
+    });
+    return true;
+}
+
+void ProgramBenchApp::OnSetupTimer(wxTimerEvent&)
+{
+    QuorvelDocument* document = CurrentDocument();
+    if (!document)
+        return;
+    if (m_phase == Phase::Eating)
+    {
+        if (document->GetScore() == 0)
+            return;
+        // Before the next tick, 50 ms away: the new food may lie ahead.
+        QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
+        const QuorvelView* view = CurrentView();
+        if (!view || !view->GetTimer() || view->GetTimer()->GetInterval() != kShortestIntervalMs)
+        {
+            std::fprintf(stderr, "the game did not reach the shortest interval\n");
+            std::exit(1);
+        }
+        m_phase = Phase::WarmingUp;
+        m_setupTimer.StartOnce(kWarmUpMs);
+        return;
+    }
+    m_probe.MeasureProcessorUse(Canvas(), m_seconds);
+}

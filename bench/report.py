@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Runs every benchmark beside its floor and prints one table.
+
+Usage: report.py BENCH_DIR [--quick] [--json FILE]
+
+Needs DISPLAY (an X server at least 3840 x 2200: the canvas grows to
+3840 x 2160). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
+quorvel_minimal_frame. --quick runs everything briefly, to check the
+harness rather than to take figures.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TICK_US = 50_000.0  # the shortest interval of the game
+SIZES = ["400/275", "1920/1080", "3840/2160"]
+
+
+def machine():
+    model = "unknown processor"
+    try:
+        for line in subprocess.run(["lscpu"], capture_output=True, text=True, check=True).stdout.splitlines():
+            if line.startswith("Model name:"):
+                model = line.split(":", 1)[1].strip()
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    return f"{model}, {os.cpu_count()} cores"
+
+
+def x_server_pid():
+    """The Xvfb serving DISPLAY, found by its command line; only read."""
+    display = os.environ.get("DISPLAY", "")
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                args = f.read().split(b"\0")
+        except OSError:
+            continue
+        if args and os.path.basename(args[0]) == b"Xvfb" and display.encode() in args:
+            return int(pid)
+    return None
+
+
+def cpu_seconds(pid):
+    if pid is None:
+        return None
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    # utime and stime, fields 14 and 15 of the whole line.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def run_google_benchmark(bench_dir, quick):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        args = [
+            os.path.join(bench_dir, "quorvel_bench"),
+            f"--benchmark_out={out.name}",
+            "--benchmark_out_format=json",
+            f"--benchmark_repetitions={1 if quick else 5}",
+            f"--benchmark_min_time={0.02 if quick else 0.3}",
+            # Repetitions of all benchmarks in a random order, so that a
+            # slow spell of a shared machine falls on floors and programs alike.
+            "--benchmark_enable_random_interleaving=true",
+        ]
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+        data = json.load(open(out.name))
+    results = {}
+    errors = []
+    for b in data["benchmarks"]:
+        name = b["run_name"].replace("/real_time", "")
+        if b.get("error_occurred"):
+            errors.append(f"{name}: {b.get('error_message')}")
+            continue
+        wanted = "median" if not quick else None
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != wanted:
+            continue
+        if b.get("run_type") == "iteration" and not quick:
+            continue
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+        results[name] = b["real_time"] * scale  # microseconds
+    return results, errors
+
+
+def run_probe(command):
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    lines = [l for l in done.stdout.splitlines() if l.startswith("{")]
+    if done.returncode != 0 or not lines:
+        raise RuntimeError(f"{' '.join(command)} failed ({done.returncode}): {done.stderr.strip()[-400:]}")
+    return json.loads(lines[-1])
+
+
+def run_processor_use(bench_dir, quick):
+    seconds = 3 if quick else 20
+    server = x_server_pid()
+    results = {}
+    for size in ["400 275", "1920 1080"]:
+        for who, program in [("floor", "quorvel_minimal_frame"), ("program", "quorvel_program_bench")]:
+            before = cpu_seconds(server)
+            start = time.monotonic()
+            result = run_probe([os.path.join(bench_dir, program), "play", *size.split(), str(seconds)])
+            after = cpu_seconds(server)
+            if before is not None and after is not None:
+                # Over the whole run, set-up included: an upper bound.
+                result["x_server_share"] = (after - before) / (time.monotonic() - start)
+            results[(size.replace(" ", "/"), who)] = result
+    return results
+
+
+def run_start_up(bench_dir, quick):
+    runs = 2 if quick else 11
+    samples = {"floor": [], "program": []}
+    for _ in range(runs):
+        # Alternated, so that both meet the same spells of the machine.
+        for who, program in [("floor", "quorvel_minimal_frame"), ("program", "quorvel_program_bench")]:
+            start = time.monotonic_ns()
+            result = run_probe([os.path.join(bench_dir, program), "start-up"])
+            samples[who].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024.0))
+    return {
+        who: (statistics.median(s[0] for s in values), statistics.median(s[1] for s in values))
+        for who, values in samples.items()
+    }
+
+
+def fmt_time(us):
+    if us is None:
+        return "—"
+    if us < 1:
+        return f"{us * 1000:.0f} ns"
+    if us < 1000:
+        return f"{us:.0f} µs" if us >= 10 else f"{us:.2f} µs"
+    return f"{us / 1000:.2f} ms"
+
+
+def table(bench, cpu, start_up):
+    rows = []
+    missed = []
+
+    def row(measure, value, floor, ratio, target, met):
+        rows.append((measure, value, floor, ratio, target, "—" if met is None else ("yes" if met else "**no**")))
+        if met is False:
+            missed.append(measure)
+
+    def pair(name, floor_name):
+        value, floor = bench.get(name), bench.get(floor_name)
+        return value, floor, (value / floor if value and floor else None)
+
+    for n in ["3", "100", "1250"]:
+        value, floor, ratio = pair(f"Step/{n}", f"StepFloor/{n}")
+        share = f"{value / TICK_US * 100:.3f}% of the tick" if value else ""
+        row(f"Game step, snake of {n}", fmt_time(value), fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", share, None)
+    for size in SIZES:
+        value, floor, ratio = pair(f"Redraw/{size}", f"RedrawFloor/{size}")
+        big = size != "400/275"
+        row(f"Redraw + blit, {size.replace('/', '×')}", fmt_time(value), fmt_time(floor),
+            f"{ratio:.2f}x" if ratio else "—", "≤ 2.5x floor" if big else "(see whole step)",
+            (ratio is not None and ratio <= 2.5) if big else None)
+    limits = {"400/275": 2.0, "1920/1080": 10.0}
+    for size in SIZES:
+        value, floor, ratio = pair(f"WholeStep/{size}", f"RedrawFloor/{size}")
+        share = value / TICK_US * 100 if value else None
+        limit = limits.get(size)
+        row(f"Whole step (tick to end of blit), {size.replace('/', '×')}", fmt_time(value)
+            + (f" = {share:.2f}% of 50 ms" if share is not None else ""), fmt_time(floor),
+            f"{ratio:.2f}x" if ratio else "—", f"< {limit:g}% of 50 ms" if limit else "—",
+            (share is not None and share < limit) if limit else None)
+    value, floor, ratio = pair("TurningKey/400/275", "RedrawFloor/400/275")
+    row("Turning key (key event to end of blit), 400×275",
+        fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
+        f"{ratio:.2f}x" if ratio else "—", "—", None)
+    for size in ["400/275", "1920/1080"]:
+        program, floor = cpu.get((size, "program")), cpu.get((size, "floor"))
+        if not program or not floor:
+            continue
+        share = program["cpu_share"] * 100
+        note = (f"; X server {program['x_server_share'] * 100:.1f}% vs {floor['x_server_share'] * 100:.1f}%"
+                if "x_server_share" in program and "x_server_share" in floor else "")
+        ok = program.get("playing") and program.get("interval_ms") == 50
+        row(f"Processor use at 50 ms, {size.replace('/', '×')} ({program['ticks_per_s']:.1f} steps/s{note})",
+            f"{share:.2f}% of a core", f"{floor['cpu_share'] * 100:.2f}%",
+            f"{program['cpu_share'] / floor['cpu_share']:.2f}x",
+            "< 3% of a core" if size == "400/275" else "—",
+            (share < 3.0 and ok) if size == "400/275" else (None if ok else False))
+    if start_up:
+        (p_ms, p_mib), (f_ms, f_mib) = start_up["program"], start_up["floor"]
+        row("Start-up to the first painted frame", f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
+            "≤ 1.3x floor", p_ms / f_ms <= 1.3)
+        row("Peak memory (VmHWM)", f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
+            "≤ floor + 10 MiB", p_mib - f_mib <= 10)
+
+    header = ("Measure", "Quorvel", "Floor", "Ratio", "Target", "Met")
+    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    lines += ["| " + " | ".join(r) + " |" for r in rows]
+    return "\n".join(lines), missed
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bench_dir")
+    parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--json")
+    args = parser.parse_args()
+
+    print(f"Machine: {machine()}; {datetime.date.today()}", flush=True)
+    print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)
+    bench, errors = run_google_benchmark(args.bench_dir, args.quick)
+    print("Measuring processor use in play ...", file=sys.stderr, flush=True)
+    cpu = run_processor_use(args.bench_dir, args.quick)
+    print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
+    start_up = run_start_up(args.bench_dir, args.quick)
+
+    text, missed = table(bench, cpu, start_up)
+    print()
+    print(text)
+    print()
+    for error in errors:
+        print(f"error: {error}")
+    print("All targets met." if not missed and not errors else f"Targets missed: {', '.join(missed) or 'none'}")
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"bench": bench, "cpu": {"/".join(k): v for k, v in cpu.items()}, "start_up": start_up}, f,
+                      indent=1)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

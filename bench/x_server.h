@@ -1,0 +1,8 @@
+#ifndef QUORVEL_BENCH_X_SERVER_H
+#define QUORVEL_BENCH_X_SERVER_H
+
+// Waits until the X server has carried out every request sent so far, so
+// that a blit is timed to its end and not only to its queuing.
+void WaitForServer();
+
+#endif

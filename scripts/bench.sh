@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the benchmarks under their own
+# virtual X display, large enough for a 3840 x 2160 canvas, then prints the
+# table. Arguments go on to bench/report.py: --quick for a short trial run,
+# --json FILE to keep the figures.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh"
+exec xvfb-run -a -s '-screen 0 3840x2400x24' python3 "$root/bench/report.py" "$root/build/bench" "$@"
