@@ -16,19 +16,27 @@ build=${1:-"$root/build"}
 hardening-check --nocfprotection --nofortify "$build/quorvel"
 
 # Fortification is a compile-time matter, so it is checked where it happens:
-# every one of our translation units compiled with optimisation and with
-# _FORTIFY_SOURCE=2 as the last word on it.
+# every translation unit of the program (the quorvel and quorvel_core
+# targets) compiled with optimisation and with _FORTIFY_SOURCE=2 as the last
+# word on it.
 python3 - "$build/compile_commands.json" <<'PY'
 import json, shlex, sys
 
+def output(args):
+    return args[args.index("-o") + 1] if "-o" in args else ""
+
+program = ("CMakeFiles/quorvel.dir/", "CMakeFiles/quorvel_core.dir/")
+commands = [shlex.split(e["command"]) for e in json.load(open(sys.argv[1]))]
+entries = [args for args in commands if output(args).startswith(program)]
+if not entries:
+    sys.exit("no translation unit of the program in the compile commands")
 unfortified = []
-for entry in json.load(open(sys.argv[1])):
-    args = shlex.split(entry["command"])
+for args in entries:
     levels = [a for a in args if a.startswith("-O")]
     fortify = [a for a in args if "_FORTIFY_SOURCE" in a]
     if not levels or levels[-1] == "-O0" or not fortify or fortify[-1] != "-D_FORTIFY_SOURCE=2":
-        unfortified.append(entry["file"])
+        unfortified.append(args[-1])
 if unfortified:
     sys.exit("built without _FORTIFY_SOURCE=2 and optimisation:\n  " + "\n  ".join(unfortified))
-print(" Fortify Source: every translation unit compiled with -D_FORTIFY_SOURCE=2 and optimisation")
+print(f" Fortify Source: all {len(entries)} translation units compiled with -D_FORTIFY_SOURCE=2 and optimisation")
 PY

@@ -17,3 +17,6 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cd "$build"
 xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 300
+
+# The storm's figures, which ctest keeps to itself when the test passes.
+sed -n '/storm_test\.sh/,/^PASS$/p' Testing/Temporary/LastTest.log | grep -E '^(storm:|  )' || true

@@ -297,7 +297,7 @@ if grep -E 'ERROR: AddressSanitizer|runtime error|LeakSanitizer' "$errors" >/dev
     fail "a sanitizer report"
 fi
 if [ -s "$errors" ]; then
-    echo "storm: the program's stderr (no sanitizer report in it):"
-    sed 's/^/  /' "$errors" | grep -v '^  $'
+    echo "storm: no sanitizer report; the program's stderr held, by count:"
+    grep -v '^$' "$errors" | sed -E 's/^\([^)]*\): ([^ ]*) \*\*: [0-9:.]*: /\1: /' | sort | uniq -c | sed 's/^ */  /'
 fi
 echo "PASS"
