@@ -223,6 +223,9 @@ done
 xdotool key ctrl+n
 keys=$((keys + 1)) new_games=$((new_games + 1))
 open_and_close_about escape
+resize "$screen_w" "$screen_h"
+mash arrows
+open_and_close_about ok
 check_health
 resize_and_show "nearly the largest canvas" $((screen_w - 1)) $((screen_h - 1))
 check_health
