@@ -22,9 +22,9 @@ kAboutTitle='About Quorvel...'
 errors="$work/stderr"
 # AddressSanitizer keeps freed blocks poisoned in a quarantine of up to 256 MiB
 # before reusing them; filling it would look like growth of the peak memory
-# (with 4 MiB the peak still creeps up by a dozen MiB a minute, with none at
-# all in the plain build). One MiB keeps the blocks freed in the last few
-# events poisoned, which is where a dangling pointer of an event handler shows.
+# (with 4 MiB the peak still creeps up by a dozen MiB a minute, against two in
+# the plain build). One MiB keeps the blocks freed in the last few events
+# poisoned, which is where a dangling pointer of an event handler shows.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}quarantine_size_mb=1"
 start_program bash -c 'exec "$0" 2>"$1"' "$1" "$errors"
 frame=$window
@@ -278,17 +278,22 @@ new_game_in_start_row() {
     }
     wait_until 30 restarted || fail "Ctrl+N did not start a new game after the storm"
 }
-moved() {
+lifted() {
     screenshot "$work/moved.ppm"
-    read -r t b < <(pixels snake-rows "$work/moved.ppm")
-    [ "$t" -ge 0 ] && { [ "$t" -lt "$snake_top" ] || [ "$b" -gt "$snake_bottom" ]; }
+    read -r t _ < <(pixels snake-rows "$work/moved.ppm")
+    [ "$t" -ge 0 ] && [ "$t" -lt "$snake_top" ]
+}
+lowered() {
+    screenshot "$work/moved.ppm"
+    read -r _ b < <(pixels snake-rows "$work/moved.ppm")
+    [ "$b" -gt "$snake_bottom" ]
 }
 new_game_in_start_row
 xdotool key Up
-wait_until 20 moved || fail "the up arrow did not move the snake after the storm"
+wait_until 20 lifted || fail "the up arrow did not move the snake after the storm"
 new_game_in_start_row
 xdotool key KP_Down
-wait_until 20 moved || fail "the keypad's down arrow did not move the snake after the storm"
+wait_until 20 lowered || fail "the keypad's down arrow did not move the snake after the storm"
 check_health
 
 growth=$((hwm_end - hwm_early))
