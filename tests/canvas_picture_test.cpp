@@ -21,6 +21,7 @@
 #include "view/canvas.h"
 #include "view/texture.h"
 #include "view/view.h"
+#include "game_test.h"
 #include "test_support.h"
 
 namespace
@@ -68,32 +69,9 @@ std::string DescribeMismatch(const wxImage& actual, const wxImage& expected)
     return std::to_string(count) + " pixels differ" + first;
 }
 
-class CanvasPictureTest : public testing::Test
+class CanvasPictureTest : public GameTest
 {
 protected:
-    void SetUp() override
-    {
-        StartNewGame();
-        document = CurrentDocument();
-        view = CurrentView();
-        ASSERT_NE(document, nullptr);
-        ASSERT_NE(view, nullptr);
-    }
-
-    void PressKey(int keyCode)
-    {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = keyCode;
-        event.SetEventObject(Canvas());
-        Canvas()->ProcessWindowEvent(event);
-    }
-
-    void Tick()
-    {
-        wxTimerEvent event(const_cast<wxTimer&>(*view->GetTimer()));
-        view->ProcessEvent(event);
-    }
-
     // The whole picture drawn afresh into a new bitmap, as the canvas did
     // before it kept a layer.
     wxImage WholeRedraw(const wxSize& size) const
@@ -123,9 +101,6 @@ protected:
         wxMemoryInputStream stream(kTextureJpeg, kTextureJpegSize);
         return wxImage(stream, wxBITMAP_TYPE_JPEG);
     }
-
-    QuorvelDocument* document = nullptr;
-    QuorvelView* view = nullptr;
 };
 
 } // namespace

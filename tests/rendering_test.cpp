@@ -26,6 +26,7 @@
 
 #include "view/canvas.h"
 #include "view/view.h"
+#include "game_test.h"
 #include "test_support.h"
 
 namespace
@@ -324,18 +325,12 @@ static void PrintTo(const wxColour& colour, std::ostream* out)
 namespace
 {
 
-class RenderingTest : public testing::Test
+class RenderingTest : public GameTest
 {
 protected:
-    // No test here lets the event loop run, so the game's own timer never
-    // moves the snake while a test lays out its position.
     void SetUp() override
     {
-        StartNewGame();
-        document = CurrentDocument();
-        view = CurrentView();
-        ASSERT_NE(document, nullptr);
-        ASSERT_NE(view, nullptr);
+        GameTest::SetUp();
         QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
     }
 
@@ -347,9 +342,6 @@ protected:
         ASSERT_TRUE(document->MoveDown(ate));
         ASSERT_TRUE(document->IsGameOver());
     }
-
-    QuorvelDocument* document = nullptr;
-    QuorvelView* view = nullptr;
 };
 
 // The new game's snake: head at (15, 25), body to the right.

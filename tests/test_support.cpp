@@ -7,6 +7,7 @@
 #include <wx/docview.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/main_frame.h"

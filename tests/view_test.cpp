@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "view/canvas.h"
 #include "view/view.h"
+#include "game_test.h"
 #include "test_support.h"
 
 namespace
@@ -24,42 +25,13 @@ namespace
 
 // 250 x 520 gives cells of 10 pixels and a board at (0, 9).
 const wxSize kCanvasSize(250, 520);
-const Cell kFoodAway{2, 2};
-
-class ViewTest : public testing::Test
+class ViewTest : public GameTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(SetCanvasSize(kCanvasSize));
-        NewGame();
-    }
-
-    void NewGame()
-    {
-        StartNewGame();
-        document = CurrentDocument();
-        view = CurrentView();
-        ASSERT_NE(document, nullptr);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->GetTimer(), nullptr);
-        QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
-    }
-
-    // True when the key was handled, false when it was passed on.
-    bool PressKey(int keyCode, bool control = false)
-    {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = keyCode;
-        event.SetControlDown(control);
-        event.SetEventObject(Canvas());
-        return Canvas()->ProcessWindowEvent(event);
-    }
-
-    void Tick()
-    {
-        wxTimerEvent event(const_cast<wxTimer&>(*view->GetTimer()));
-        view->ProcessEvent(event);
+        GameTest::SetUp();
     }
 
     Cell Head() const { return *document->GetSnake().GetFirst()->GetData(); }
@@ -83,9 +55,6 @@ protected:
         const wxImage image = QuorvelCanvasTestAccess::Snapshot(*Canvas());
         return PixelAt(image, kCanvasSize.GetWidth() - width - 15 + 2, 7) == std::initializer_list<int>{255, 255, 255};
     }
-
-    QuorvelDocument* document = nullptr;
-    QuorvelView* view = nullptr;
 };
 
 } // namespace
