@@ -124,6 +124,5 @@ dialog_gone() {
 wait_until 50 dialog_gone || fail "OK did not close the dialog"
 
 xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h / 2))
-xdotool key alt+F4
-expect_exit_status 0
+quit_with_alt_f4
 echo "PASS"

@@ -66,6 +66,17 @@ screenshot() {
     xwd -root -silent | convert xwd:- -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
 }
 
+program_ended() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+
+# Ends the program with Alt+F4, as a player would, and checks it exits with
+# status 0. Pressed again if the first press came before the focus.
+quit_with_alt_f4() {
+    press_until alt+F4 program_ended || fail "Alt+F4 did not end the program"
+    expect_exit_status 0
+}
+
 # Waits up to five seconds for the program to end and checks its status.
 expect_exit_status() {
     local expected=$1

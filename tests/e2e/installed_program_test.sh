@@ -31,6 +31,5 @@ class=$(key StartupWMClass)
 xprop -id "$window" WM_CLASS | grep -q "\"$class\"" ||
     fail "window class $(xprop -id "$window" WM_CLASS) lacks the entry's StartupWMClass '$class'"
 
-xdotool key alt+F4
-expect_exit_status 0
+quit_with_alt_f4
 echo "PASS"

@@ -44,6 +44,5 @@ restarted() {
 press_until ctrl+n restarted || fail "Ctrl+N did not start a new game"
 [ "$(xdotool getwindowname "$window")" = "Quorvel" ] || fail "Ctrl+N changed the title"
 
-xdotool key alt+F4
-expect_exit_status 0
+quit_with_alt_f4
 echo "PASS"
