@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    libwxgtk3.2-dev
+    libwxgtk3.2-dev libglib2.0-dev
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
     clang-tidy cppcheck devscripts
