@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
     clang-tidy cppcheck devscripts
     desktop-file-utils appstream dpkg-dev file
+    debhelper lintian blhc debootstrap weston openbox
     libbenchmark-dev libx11-dev
 )
 

@@ -28,4 +28,4 @@ else
 fi | tar -C "$out/quorvel-$version" -xf -
 
 cd "$out/quorvel-$version"
-dpkg-buildpackage -us -uc "$@" 2>&1 | tee "$out/quorvel_${version}_${arch}.build"
+dpkg-buildpackage -us -uc -Jauto "$@" 2>&1 | tee "$out/quorvel_${version}_${arch}.build"
