@@ -169,13 +169,16 @@ void BM_TurningKey(benchmark::State& state)
         state.SkipWithError("the snake left the cycle");
 }
 
+// The canvas sizes of the table: the program's own, and two large screens.
+void AtCanvasSizes(benchmark::internal::Benchmark* family)
+{
+    family->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160});
+}
+
 } // namespace
 
 // Each beside its floor, so that a slow spell of the machine hits both.
-BENCHMARK(BM_Redraw)->Name("Redraw")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawFloor)->Name("RedrawFloor")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeStep)->Name("WholeStep")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw)->Name("Redraw")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawFloor)->Name("RedrawFloor")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeStep)->Name("WholeStep")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurningKey)->Name("TurningKey")->Args({400, 275})->UseRealTime()->Unit(benchmark::kMicrosecond);
