@@ -11,6 +11,7 @@
 #endif
 
 #include "app/main_frame.h"
+#include "app/project_info.h"
 #include "app/window_ids.h"
 #include "game/document.h"
 #include "view/view.h"
@@ -24,7 +25,7 @@ QuorvelApp::QuorvelApp()
     // GTK takes it from the command line unless it is set before GTK starts,
     // which is after the application object is made.
 #ifdef __WXGTK__
-    g_set_prgname(QUORVEL_APP_ID);
+    g_set_prgname(kAppId);
 #endif
 }
 
