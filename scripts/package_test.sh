@@ -9,8 +9,8 @@
 #  4. blhc on the build log: no finding;
 #  5. makes the packages again from another folder, under another umask and
 #     at another time, and compares: the same .deb files, byte for byte;
-#  6. installs the package, starts the installed game, and removes and
-#     purges it inside a throwaway Debian root (tests/install/root_test.sh);
+#  6. meanwhile installs the package, starts the installed game, and removes
+#     and purges it inside a throwaway Debian root (tests/install/root_test.sh);
 #  7. checks that this machine's own package list (dpkg -l) is the same
 #     after all this as before.
 #
@@ -87,26 +87,33 @@ blhc_out=$(blhc "$log" 2>&1) || { echo "$blhc_out"; fail "blhc finds build flags
 [ -z "$blhc_out" ] || { echo "$blhc_out"; fail "blhc reports: $blhc_out"; }
 pass "blhc: no findings in the build log"
 
-# --- 5. Again, elsewhere, otherwise: the same bytes. The tests do not
-# change what is built, so this build leaves them out.
+# --- 5 and 6 side by side: the second build works the processor while the
+# throwaway root mostly waits for apt and dpkg.
+# 5. Again, elsewhere, otherwise: the same bytes. The tests do not change
+# what is built, so this build leaves them out.
 again="$build/package-again"
 rm -rf "$again"
-(umask 002 && DEB_BUILD_OPTIONS=nocheck bash "$source_dir/scripts/package.sh" "$again" -b) \
-    >"$build/package-again.log" 2>&1 ||
+(umask 002 && DEB_BUILD_OPTIONS=nocheck exec setsid bash "$source_dir/scripts/package.sh" "$again" -b) \
+    >"$build/package-again.log" 2>&1 &
+again_pid=$!
+trap 'kill -- -$again_pid 2>/dev/null || true' EXIT
+
+# 6. Installed, run and purged in a throwaway root.
+unshare --mount --propagation private --fork \
+    bash "$source_dir/tests/install/root_test.sh" "$build/package-root.tar" "$build/package-root" "$deb" ||
+    fail "the package in a throwaway root"
+rm -rf "$build/package-root/root"
+pass "installed, started and purged in a throwaway Debian root"
+
+wait $again_pid ||
     { tail -40 "$build/package-again.log"; fail "the second package build failed (log: $build/package-again.log)"; }
+trap - EXIT
 for file in "$deb" "$dbgsym"; do
     name=$(basename "$file")
     cmp "$file" "$again/package/$name" ||
         fail "$name differs between two builds (compare with diffoscope)"
 done
 pass "built again from another folder under umask 002: $(basename "$deb") and $(basename "$dbgsym") are byte-identical"
-
-# --- 6. Installed, run and purged in a throwaway root.
-unshare --mount --propagation private --fork \
-    bash "$source_dir/tests/install/root_test.sh" "$build/package-root.tar" "$build/package-root" "$deb" ||
-    fail "the package in a throwaway root"
-rm -rf "$build/package-root/root"
-pass "installed, started and purged in a throwaway Debian root"
 
 # --- 7. This machine is as it was.
 diff <(echo "$machine_before") <(machine_packages) || fail "this machine's package list changed"

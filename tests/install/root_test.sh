@@ -84,7 +84,14 @@ package="/tmp/$(basename "$deb")"
 # Only what is missing from the cache is fetched; then the root is kept.
 cached() { find "$target/var/cache/apt/archives" -name '*.deb' | sort; }
 before_download=$(cached)
-apt_in_root install --download-only "$package" >/dev/null || fail "apt-get could not fetch the game's dependencies"
+if ! apt_in_root install --download-only "$package" >"$work/download.log" 2>&1; then
+    # A kept root can fall behind the archive the package was built against.
+    echo "Bringing the kept root up to date"
+    { apt_in_root update && apt_in_root dist-upgrade &&
+        apt_in_root install --download-only "$package"; } >>"$work/download.log" 2>&1 ||
+        { tail -20 "$work/download.log"; fail "apt-get could not fetch the game's dependencies"; }
+    before_download=""
+fi
 if [ ! -f "$tarball" ] || [ "$before_download" != "$(cached)" ]; then
     tar -C "$target" --one-file-system --exclude=./tmp/'*' -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
 fi
@@ -103,7 +110,8 @@ done
 pass "installed by apt in the root with its dependencies: ${#files[@]} files"
 
 # --- Start it from its desktop entry, on this machine's X server, inside the root.
-python3 -m pytest -q "$source_dir/tests/e2e/test_installed.py" --root "$target" ||
+# Debian's Python, which has pytest and PIL.
+/usr/bin/python3 -m pytest -q -p no:cacheprovider "$source_dir/tests/e2e/test_installed.py" --root "$target" ||
     fail "the installed game did not run as expected"
 pass "the installed game starts from its desktop entry, shows its window and icon, and exits"
 
