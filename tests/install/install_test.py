@@ -83,6 +83,20 @@ class Files(unittest.TestCase):
             self.assertEqual(copy.read(), licence.read())
 
 
+class ManualPage(unittest.TestCase):
+    def test_renders_without_warnings_in_section_6_with_the_version(self):
+        page = os.path.join(usr, "share/man/man6/quorvel.6")
+        result = subprocess.run(["man", "--warnings=w", "-l", "-Tutf8", page],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True, env=dict(os.environ, MANWIDTH="80"))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "")
+        with open(page) as f:
+            title = f.readline().split('"')
+        self.assertEqual(title[0].split()[:3], [".TH", "QUORVEL", "6"])
+        self.assertEqual(title[1], "Quorvel " + project_version)
+
+
 class DesktopEntry(unittest.TestCase):
     def test_validator_reports_nothing(self):
         result = run("desktop-file-validate",
