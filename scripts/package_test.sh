@@ -71,7 +71,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
 diff <(sort "$source_dir/tests/install/package_files.txt") <(echo "$contents") ||
     fail "the package does not hold exactly the files in tests/install/package_files.txt"
-dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' || fail "the -dbgsym package holds no debug symbols"
+dpkg-deb -c "$dbgsym" | grep -c '/usr/lib/debug/.build-id/.*\.debug$' >/dev/null || fail "the -dbgsym package holds no debug symbols"
 pass "the package holds the game in /usr/games, its manual page and desktop files; its symbols are in $(basename "$dbgsym")"
 
 # --- 3. lintian, pedantic, with the experimental and informational tags.

@@ -116,8 +116,11 @@ pass "installed by apt in the root with its dependencies: ${#files[@]} files"
 pass "the installed game starts from its desktop entry, shows its window and icon, and exits"
 
 # --- Remove it, then purge it and what came only for it: nothing stays.
+# apt no longer knows a local package once it is removed, so dpkg purges it.
 apt_in_root remove quorvel >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove failed"; }
-apt_in_root purge --autoremove quorvel >>"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get purge failed"; }
+in_root dpkg --purge quorvel >>"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --purge failed"; }
+apt_in_root autoremove --purge >>"$work/remove.log" 2>&1 ||
+    { cat "$work/remove.log"; fail "apt-get autoremove --purge failed"; }
 in_root dpkg-query -W -f='${Status}' quorvel >/dev/null 2>&1 && fail "dpkg still knows the package"
 for path in "${files[@]}" /usr/share/doc/quorvel; do
     [ ! -e "$target$path" ] || fail "$path is left after the purge"
