@@ -498,9 +498,18 @@ class Game:
         return Picture(image.crop(self.canvas_box(image)), taken)
 
     def wait_for(self, condition, message, timeout=5):
-        """The first picture of the canvas for which condition holds."""
-        return wait_until(lambda: (lambda p: p if condition(p) else None)(self.look()),
-                          timeout, message)
+        """The first picture of the canvas for which condition holds. The
+        message may be a function of the last picture seen."""
+        last = []
+
+        def check():
+            last[:] = [self.look()]
+            return last[0] if condition(last[0]) else None
+
+        try:
+            return wait_until(check, timeout, "")
+        except AssertionError:
+            raise AssertionError(message(last[0]) if callable(message) else message) from None
 
     def wait_for_snake(self):
         # The window can be mapped before its first paint.

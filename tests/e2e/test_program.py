@@ -26,11 +26,13 @@ def test_each_turning_key_moves_the_snake_at_once(game):
     # own, so the snake climbs three rows, where a game that only stepped on
     # its timer would climb at most one.
     game.press("Up", "Left", "Up", "Left", "Up", "Left", delay_ms=20)
-    after = game.wait_for(lambda now: now.lies_in_one_row(), "the snake did not go on to the left")
-    climbed = before.snake_rows[0] - after.snake_rows[0]
-    assert climbed == 3, \
-        "three quick turns up moved the snake %d rows up, not 3: a turning key did not move it at once" \
-        % climbed
+
+    def rows_climbed(now):
+        return before.snake_rows[0] - now.snake_rows[0] if now.has_snake else 0
+
+    game.wait_for(lambda now: now.lies_in_one_row() and rows_climbed(now) == 3,
+                  lambda now: "three quick turns up moved the snake %d rows up, not 3: "
+                              "a turning key did not move it at once" % rows_climbed(now))
 
 
 def test_ctrl_n_starts_a_new_game_in_the_same_window(game):

@@ -148,7 +148,7 @@ class Storm:
 def test_the_game_weathers_a_storm_of_input(start_game, seed, replay, sanitizer_env):
     duration = int(os.environ.get("QUORVEL_STORM_SECONDS", "60"))
     rng = random.Random(seed)
-    print("storm: replay with: %s" % replay)
+    print("\nstorm: replay with: %s" % replay)
     try:
         game = start_game(env=sanitizer_env)
         run_storm(game, rng, duration, seed)
