@@ -473,10 +473,15 @@ class Game:
         return self.display.capture(self.window)
 
     def menu_bar_height(self, image=None):
-        """Where the canvas starts: the menu bar is flat, the stone texture
-        below it is not. None while nothing is painted."""
+        """Where the canvas starts, in device pixels: the first row that
+        leaves the menu bar's colour at the left edge (where no menu title
+        is) and is stone texture, not flat. None while nothing is painted."""
         image = image or self.capture_window()
+        menu = image.getpixel((0, 0))
+        strip = min(4, image.width)
         for y in range(image.height):
+            if set(image.crop((0, y, strip, y + 1)).getdata()) == {menu}:
+                continue
             if distinct_colours(image, (0, y, image.width, y + 1)) > 12:
                 return y
         return None
