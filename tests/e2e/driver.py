@@ -445,8 +445,11 @@ class Game:
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen(command, env=env_all, stdin=subprocess.DEVNULL,
                                             stdout=out, stderr=err, start_new_session=True)
-        self.window = wait_until(lambda: self._first_window(), 20,
-                                 "no window titled %s appeared" % TITLE)
+        try:
+            self.window = wait_until(self._first_window, 20, "no window titled %s appeared" % TITLE)
+        except BaseException:
+            self.stop()
+            raise
         self._menu_bar = None
         self.point_at_window()
 
@@ -623,8 +626,15 @@ class Game:
         self.point_at_window()
         self.press_until("alt+F4", lambda: not self.is_running(), "Alt+F4 did not end the game",
                          timeout=5)
-        status = self.process.wait()
+        status = self.exit_status()
         assert status == 0, "the game ended with status %d after Alt+F4" % status
+
+    def exit_status(self, timeout=10):
+        """The program's exit status, once it has ended."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the game did not end") from None
 
     def stderr(self):
         with open(self.stderr_path, errors="replace") as f:
@@ -688,10 +698,6 @@ def same_pixels(a, b):
     def visible(image):
         return [p if p[3] else (0, 0, 0, 0) for p in image.convert("RGBA").getdata()]
     return a.size == b.size and visible(a) == visible(b)
-
-
-def find_program_on(path_dirs, name):
-    return shutil.which(name, path=os.pathsep.join(path_dirs))
 
 
 def save_screenshot(program, path):

@@ -152,7 +152,7 @@ def test_the_game_weathers_a_storm_of_input(start_game, seed, replay, sanitizer_
     try:
         game = start_game(env=sanitizer_env)
         run_storm(game, rng, duration, seed)
-    except AssertionError as failure:
+    except Exception as failure:  # every failure gets the replay command
         stderr = game.stderr() if "game" in locals() else ""
         pytest.fail("%s\nreplay with: %s%s" % (
             failure, replay, "\n--- the game's stderr ---\n" + stderr if stderr else ""), pytrace=False)
