@@ -54,7 +54,7 @@ def pytest_runtest_makereport(item, call):
 
 
 @pytest.fixture
-def start_game(program, workdir, request):
+def start_game(workdir, request):
     """Starts the game on a display of its own and returns the driver:
 
         start_game(env={"GDK_SCALE": "2"}, screen=(1920, 1080),
@@ -67,7 +67,8 @@ def start_game(program, workdir, request):
     def start(env=None, screen=(1280, 1024), window_manager=False, command=None):
         display = driver.Display(size=screen, window_manager=window_manager, workdir=workdir)
         started.append(display)
-        game = driver.Game(display, command or [program], env=env, workdir=workdir)
+        command = command or [request.getfixturevalue("program")]
+        game = driver.Game(display, command, env=env, workdir=workdir)
         started.append(game)
         return game
 
