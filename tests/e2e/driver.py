@@ -582,8 +582,13 @@ class Game:
                                      "Ctrl+N did not start a new game")
 
     def press_until_seen(self, key, condition, message):
-        return self.press_until(key, lambda: (lambda p: p if condition(p) else None)(self.look()),
-                                message)
+        """Presses a key until a picture of the canvas shows condition, and
+        returns that picture."""
+        def seen():
+            picture = self.look()
+            return picture if condition(picture) else None
+
+        return self.press_until(key, seen, message)
 
     def resize(self, width, height):
         self.display.xdotool("windowsize", self.window, width, height)
