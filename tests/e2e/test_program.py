@@ -23,14 +23,15 @@ def test_each_turning_key_moves_the_snake_at_once(game):
     before = game.press_until_seen("Left", lambda now: now.lies_in_one_row(),
                                    "the left arrow did not turn the snake")
     # Three turns up and back left within a tick: each turn is a step of its
-    # own, so the snake climbs three rows, where a game that only stepped on
-    # its timer would climb at most one.
+    # own, so the snake climbs three rows (one more for a tick that comes
+    # while it heads up), where a game that only stepped on its timer would
+    # climb at most one.
     game.press("Up", "Left", "Up", "Left", "Up", "Left", delay_ms=20)
 
     def rows_climbed(now):
         return before.snake_rows[0] - now.snake_rows[0] if now.has_snake else 0
 
-    game.wait_for(lambda now: now.lies_in_one_row() and rows_climbed(now) == 3,
+    game.wait_for(lambda now: now.lies_in_one_row() and rows_climbed(now) >= 3,
                   lambda now: "three quick turns up moved the snake %d rows up, not 3: "
                               "a turning key did not move it at once" % rows_climbed(now))
 
