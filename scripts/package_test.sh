@@ -75,7 +75,7 @@ dpkg-deb -c "$dbgsym" | grep -c '/usr/lib/debug/.build-id/.*\.debug$' >/dev/null
 pass "the package holds the game in /usr/games, its manual page and desktop files; its symbols are in $(basename "$dbgsym")"
 
 # --- 3. lintian, pedantic, with the experimental and informational tags.
-lintian_out=$(lintian --pedantic -E -I --no-tag-display-limit "$changes" "$out/quorvel_$version.dsc" "$deb" "$dbgsym" 2>&1) ||
+lintian_out=$(lintian --pedantic -E -I --tag-display-limit 0 "$changes" "$out/quorvel_$version.dsc" "$deb" "$dbgsym" 2>&1) ||
     { echo "$lintian_out"; fail "lintian reports errors"; }
 # As root it says so; that is not a tag.
 lintian_out=$(echo "$lintian_out" | grep -vx 'running with root privileges is not recommended!' || true)
