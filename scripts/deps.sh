@@ -10,7 +10,7 @@ packages=(
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
     clang-tidy cppcheck devscripts
     desktop-file-utils appstream dpkg-dev file
-    libbenchmark-dev libx11-dev
+    libbenchmark-dev libx11-dev strace
 )
 
 missing=()
