@@ -260,6 +260,13 @@ def table(bench, cpu, start_up, pace):
             f"{program['cpu_share'] / floor['cpu_share']:.2f}x",
             "< 3% of a core" if size == "400/275" else "—",
             (share < 3.0 and ok) if size == "400/275" else (None if ok else False))
+    if start_up:
+        (p_ms, p_mib), (f_ms, f_mib) = start_up["program"], start_up["floor"]
+        row("Start-up to the first painted frame", f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
+            "≤ 1.3x floor", p_ms / f_ms <= 1.3)
+        row("Peak memory (VmHWM)", f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
+            "≤ floor + 10 MiB", p_mib - f_mib <= 10)
+
     for nominal, p in sorted(pace.items(), reverse=True):
         off = (p["mean_ms"] / nominal - 1) * 100
         span = f"{p['intervals']} intervals over {p['seconds']:.0f} s, from {p['min_ms']:.1f} to {p['max_ms']:.1f} ms"
@@ -267,12 +274,6 @@ def table(bench, cpu, start_up, pace):
             "within 0.3% of nominal", abs(off) <= 0.3)
         row(f"Pace at {nominal} ms: 99th percentile of the interval's error", f"{p['p99_error_ms']:.2f} ms", "—",
             "—", "< 5 ms (idle machine)", p["p99_error_ms"] < 5)
-    if start_up:
-        (p_ms, p_mib), (f_ms, f_mib) = start_up["program"], start_up["floor"]
-        row("Start-up to the first painted frame", f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
-            "≤ 1.3x floor", p_ms / f_ms <= 1.3)
-        row("Peak memory (VmHWM)", f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
-            "≤ floor + 10 MiB", p_mib - f_mib <= 10)
 
     header = ("Measure", "Quorvel", "Floor", "Ratio", "Target", "Met")
     lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
