@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +163,18 @@ protected:
         GameTest::SetUp();
     }
 
+    // Eats with a tick of its own (a snake of 22 cells eats and runs at
+    // 50 ms from then on) and returns when it ate; the food goes out of the way.
+    Clock::time_point EatToTheShortestInterval()
+    {
+        QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(22));
+        QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
+        const Clock::time_point ate = Clock::now();
+        Tick();
+        QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
+        return ate;
+    }
+
     // Just before the game's schedule started.
     Clock::time_point started;
 };
@@ -269,18 +280,6 @@ double MsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Eats with a tick of its own (a snake of 22 cells eats and runs at 50 ms
-// from then on) and returns when it ate; the food goes out of the way.
-Clock::time_point EatToTheShortestInterval(QuorvelDocument& document, const std::function<void()>& tick)
-{
-    QuorvelDocumentTestAccess::SetSnake(document, RowSnake(22));
-    QuorvelDocumentTestAccess::SetFood(document, Cell{14, 25});
-    const Clock::time_point ate = Clock::now();
-    tick();
-    QuorvelDocumentTestAccess::SetFood(document, Cell{2, 2});
-    return ate;
-}
-
 } // namespace
 
 // With the toolkit's own timer: a timer that counts each interval from when
@@ -288,7 +287,7 @@ Clock::time_point EatToTheShortestInterval(QuorvelDocument& document, const std:
 TEST_F(RealTimerPace, FortyTicksAt50MsTakeTwoSeconds)
 {
     TickRecorder recorder(*view);
-    const Clock::time_point ate = EatToTheShortestInterval(*document, [this] { Tick(); });
+    const Clock::time_point ate = EatToTheShortestInterval();
     ASSERT_EQ(view->GetIntervalMs(), 50);
     recorder.times.clear();
 
@@ -312,7 +311,7 @@ TEST_F(RealTimerPace, FortyTicksAt50MsTakeTwoSeconds)
 TEST_F(RealTimerPace, AfterAStallOneStepCatchesUpThenTheScheduleGoesOn)
 {
     TickRecorder recorder(*view);
-    const Clock::time_point ate = EatToTheShortestInterval(*document, [this] { Tick(); });
+    const Clock::time_point ate = EatToTheShortestInterval();
     recorder.times.clear();
     // The fifth tick, due at 250 ms, is handled some 180 ms late: the
     // deadlines 300 and 350 are dropped, 400 is due at once, then 450, 500.
