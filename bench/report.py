@@ -5,8 +5,8 @@ Usage: report.py BENCH_DIR [--quick] [--json FILE]
 
 Needs DISPLAY (an X server at least 3840 x 2200: the canvas grows to
 3840 x 2160). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
-quorvel_minimal_frame. The pace is taken with strace. --quick runs everything briefly, to check the
-harness rather than to take figures.
+quorvel_minimal_frame; strace measures the pace. --quick runs everything
+briefly, to check the harness rather than to take figures.
 """
 
 import argparse
