@@ -11,7 +11,7 @@ packages=(
     python3-pytest python3-pil openbox
     clang-tidy clang-format cppcheck devscripts
     desktop-file-utils appstream dpkg-dev file
-    libbenchmark-dev libx11-dev
+    libbenchmark-dev libx11-dev strace
 )
 
 missing=()
