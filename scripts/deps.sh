@@ -11,8 +11,8 @@ packages=(
     python3-pytest python3-pil openbox
     clang-tidy clang-format cppcheck devscripts
     desktop-file-utils appstream dpkg-dev file
-    debhelper lintian blhc debootstrap weston openbox
-    libbenchmark-dev libx11-dev
+    debhelper lintian blhc debootstrap weston
+    libbenchmark-dev libx11-dev strace
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include <wx/pen.h>
 #include <wx/weakref.h>
 
+#include "view/board_colour.h"
 #include "view/canvas.h"
 #include "view/view.h"
 #include "game_test.h"
@@ -59,7 +60,7 @@ std::string Describe(std::uint32_t packed)
 
 wxColour Background()
 {
-    return Canvas()->GetBackgroundColour();
+    return BoardColour(Canvas()->GetBackgroundColour());
 }
 
 wxFont GameOverFont()

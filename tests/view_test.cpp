@@ -68,7 +68,7 @@ TEST_F(ViewTest, FirstTickMovesLeftAfter300Ms)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(Head(), (Cell{14, 25}));
     EXPECT_GE(elapsed, 250);
-    EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+    EXPECT_EQ(view->GetIntervalMs(), 300);
     EXPECT_TRUE(view->GetTimer()->IsRunning());
 }
 
@@ -103,8 +103,8 @@ TEST_F(ViewTest, ArrowKeysSteer)
         EXPECT_EQ(Head(), c.head);
         EXPECT_EQ(view->GetDirection(), c.direction);
         EXPECT_EQ(Redrawn(), c.redraws);
-        // A turn leaves the timer's schedule alone.
-        EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+        // A turn leaves the interval alone.
+        EXPECT_EQ(view->GetIntervalMs(), 300);
 
         Tick();
         EXPECT_EQ(Head(), c.nextTick);
@@ -176,9 +176,11 @@ TEST_F(ViewTest, EatingSetsTheIntervalByLength)
         QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
         Tick();
         ASSERT_EQ(document->GetSnake().GetCount(), static_cast<size_t>(c.lengthAfter));
-        EXPECT_EQ(view->GetTimer()->GetInterval(), c.intervalMs);
+        EXPECT_EQ(view->GetIntervalMs(), c.intervalMs);
+        // Armed for the rest of the new interval, less what drawing took.
+        EXPECT_LE(view->GetTimer()->GetInterval(), c.intervalMs);
+        EXPECT_GE(view->GetTimer()->GetInterval(), c.intervalMs - 20);
         EXPECT_TRUE(view->GetTimer()->IsRunning());
-        EXPECT_FALSE(view->GetTimer()->IsOneShot());
     }
 }
 
@@ -194,7 +196,7 @@ TEST_F(ViewTest, TurningKeyThatEatsRestartsTheTimerAtOnce)
     const auto eaten = std::chrono::steady_clock::now();
     ASSERT_TRUE(PressKey(WXK_UP));
     ASSERT_EQ(document->GetScore(), 10u);
-    EXPECT_EQ(view->GetTimer()->GetInterval(), 335);
+    EXPECT_EQ(view->GetIntervalMs(), 335);
 
     // The next tick comes a full new interval after the step, not at the old schedule.
     ASSERT_TRUE(WaitFor([&] { return Head() != food; }, 2000));
@@ -221,7 +223,7 @@ TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
     EXPECT_EQ(Canvas()->GetView(), view);
     EXPECT_EQ(view->GetFrame(), Canvas());
     EXPECT_EQ(view->GetDirection(), wxLEFT);
-    EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+    EXPECT_EQ(view->GetIntervalMs(), 300);
     EXPECT_EQ(Head(), (Cell{15, 25}));
     EXPECT_EQ(MainFrame()->GetTitle(), "Quorvel");
 }

@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "view/board_colour.h"
 #include "view/texture.h"
 #include "view/view.h"
 
@@ -61,8 +62,9 @@ void QuorvelCanvas::RedrawBuffer()
         return;
 
     // The board is filled with the window's background colour, which a
-    // change of the desktop's theme may change.
-    const wxColour boardColour = GetBackgroundColour();
+    // change of the desktop's theme may change, unless the snake or the
+    // food would hardly stand out from it.
+    const wxColour boardColour = BoardColour(GetBackgroundColour());
     if (!m_backgroundColour.IsOk() || boardColour != m_backgroundColour)
         DrawBackground(boardColour);
 
