@@ -6,15 +6,28 @@
 #include <wx/imagxpm.h>
 #include <wx/intl.h>
 
+#ifdef __WXGTK__
+#include <glib.h>
+#endif
+
 #include "app/main_frame.h"
+#include "app/project_info.h"
 #include "app/window_ids.h"
 #include "game/document.h"
 #include "view/view.h"
 
 wxIMPLEMENT_CLASS(QuorvelApp, wxApp);
 
-// Out of line: the header only declares wxDocManager.
-QuorvelApp::QuorvelApp() = default;
+QuorvelApp::QuorvelApp()
+{
+    // The desktop pairs a window with its menu entry by the program's name
+    // (the Wayland app_id, the X11 WM_CLASS), so that name is the entry's id.
+    // GTK takes it from the command line unless it is set before GTK starts,
+    // which is after the application object is made.
+#ifdef __WXGTK__
+    g_set_prgname(kAppId);
+#endif
+}
 
 QuorvelApp::~QuorvelApp() = default;
 

@@ -13,6 +13,7 @@ wxIMPLEMENT_CLASS(QuorvelMainFrame, wxDocParentFrame);
 wxBEGIN_EVENT_TABLE(QuorvelMainFrame, wxDocParentFrame)
     EVT_MENU(wxID_ABOUT, QuorvelMainFrame::OnAbout)
     EVT_MENU(wxID_EXIT, QuorvelMainFrame::OnExit)
+    EVT_SHOW(QuorvelMainFrame::OnShow)
 wxEND_EVENT_TABLE()
 
 QuorvelMainFrame::QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
@@ -54,6 +55,22 @@ void QuorvelMainFrame::OnAbout(wxCommandEvent&)
                                           wxSize(400, 300), kAboutDialogStyle);
     dialog->ShowModal();
     dialog->Destroy();
+}
+
+void QuorvelMainFrame::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    // GTK shows a frame only once the window manager has told the size of
+    // its decorations, and the window then goes out without the position
+    // that Centre asked for; a window manager that places windows itself
+    // (openbox) puts it in a corner. Ask for the position again now that the
+    // window is out. The toolkit still believes the frame is there and would
+    // skip a move to the same place, so step aside first.
+    const wxPoint pos = GetPosition();
+    Move(pos.x + 1, pos.y);
+    Move(pos);
 }
 
 void QuorvelMainFrame::OnExit(wxCommandEvent&)

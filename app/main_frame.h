@@ -23,6 +23,7 @@ private:
 
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnShow(wxShowEvent& event);
 
     QuorvelCanvas* m_canvas = nullptr;
 

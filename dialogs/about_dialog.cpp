@@ -107,6 +107,10 @@ void AboutDialog::CreateControls()
 
     wxButton* ok = new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0);
     topSizer->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
+    // Return and Space close the dialog at once: left to itself, the focus
+    // would start in the credits box, where Return does nothing.
+    ok->SetDefault();
+    ok->SetFocus();
 }
 
 bool AboutDialog::Show(bool show)

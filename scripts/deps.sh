@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    libwxgtk3.2-dev
+    libwxgtk3.2-dev libglib2.0-dev
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
     python3-pytest python3-pil openbox
     clang-tidy clang-format cppcheck devscripts
     desktop-file-utils appstream dpkg-dev file
+    debhelper lintian blhc debootstrap weston
     libbenchmark-dev libx11-dev strace
 )
 

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Makes the Debian package from an existing build (build/ or the folder
-# given), installs it on this machine with apt, starts the installed game
-# under a virtual X display, then purges the package and checks that none of
-# its files remain. It installs into /usr, so it runs as root (or with sudo).
+# The Debian package, made and checked without changing this machine:
+#
+#  1. makes the source and binary packages (scripts/package.sh) in
+#     BUILD/package/, with the unit tests run by the package build;
+#  2. checks what the package holds against tests/install/package_files.txt;
+#  3. lintian --pedantic -E -I on the .dsc, the .deb, the -dbgsym .deb and
+#     the .changes: not one tag;
+#  4. blhc on the build log: no finding;
+#  5. makes the packages again from another folder, under another umask and
+#     at another time, and compares: the same .deb files, byte for byte;
+#  6. meanwhile installs the package, starts the installed game, and removes
+#     and purges it inside a throwaway Debian root (tests/install/root_test.sh);
+#  7. checks that this machine's own package list (dpkg -l) is the same
+#     after all this as before.
+#
+#     package_test.sh [BUILD]     (BUILD is build/ unless given)
+#
+# Runs as root: the throwaway root needs debootstrap and chroot. It is made
+# once from the archive apt uses and kept as BUILD/package-root.tar.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-"$root/build"}" && pwd)
-expected="$root/tests/install/installed_files.txt"
-id=$(sed -n 's|^share/applications/\(.*\)\.desktop$|\1|p' "$expected")
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-apt_get() {
-    # Waits for the dpkg lock rather than failing while apt runs elsewhere.
-    $sudo env DEBIAN_FRONTEND=noninteractive \
-        apt-get -y -q -o DPkg::Lock::Timeout=300 "$@"
-}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$source_dir/build"}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+[ "$(id -u)" -eq 0 ] || { echo "package_test.sh needs root (debootstrap, chroot)" >&2; exit 1; }
 
 passed=0
 pass() {
@@ -28,69 +36,87 @@ fail() {
     exit 1
 }
 
-# True while dpkg holds anything of the package, its configuration included.
-package_present() {
-    local status
-    status=$(dpkg-query -W -f='${Status}' quorvel 2>/dev/null) || return 1
-    [[ $status != *not-installed ]]
+machine_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | sort
 }
+"$source_dir/scripts/deps.sh"
+machine_before=$(machine_packages)
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+out="$build/package"
+deb="$out/quorvel_${version}_${arch}.deb"
+dbgsym="$out/quorvel-dbgsym_${version}_${arch}.deb"
+changes="$out/quorvel_${version}_${arch}.changes"
+log="$out/quorvel_${version}_${arch}.build"
 
-# A package left by an earlier run would hide what this one installs; a
-# failed run leaves nothing behind either.
-if package_present; then
-    echo "Removing the quorvel package installed earlier"
-    apt_get purge quorvel
-fi
-trap 'package_present && apt_get purge quorvel >/dev/null' EXIT
+# --- 1. Make it.
+(umask 022 && bash "$source_dir/scripts/package.sh" "$build") >"$build/package.log" 2>&1 ||
+    { tail -40 "$build/package.log"; fail "dpkg-buildpackage failed (the whole log: $build/package.log)"; }
+for file in "$deb" "$dbgsym" "$changes" "$out/quorvel_$version.dsc" "$out/quorvel_$version.tar.xz"; do
+    [ -f "$file" ] || fail "the package build made no $(basename "$file")"
+done
+grep -E '^[0-9]+% tests passed' "$log" || fail "the package build ran no tests"
+pass "source and binary packages made by dpkg-buildpackage, the unit tests passed in the build"
 
-# --- Make the package.
-rm -f "$build"/quorvel_*.deb
-(cd "$build" && cpack -G DEB) || fail "cpack failed"
-debs=("$build"/quorvel_*.deb)
-[ -f "${debs[0]}" ] && [ ${#debs[@]} -eq 1 ] || fail "expected one quorvel_*.deb, found: ${debs[*]}"
-deb=${debs[0]}
+# --- 2. What it holds.
 echo "== dpkg-deb -I $(basename "$deb")"
 dpkg-deb -I "$deb"
-echo "== dpkg -c $(basename "$deb")"
-dpkg -c "$deb"
-
 field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = quorvel ] || fail "package name '$(field Package)'"
 [ "$(field Section)" = games ] || fail "section '$(field Section)', expected games"
-for name in Maintainer Homepage; do
-    [ -n "$(field "$name")" ] || fail "no $name field"
-done
-# A summary line and an extended description below it.
-[ "$(field Description | wc -l)" -ge 2 ] || fail "no extended description"
+[ "$(field Version)" = "$version" ] || fail "version '$(field Version)', expected $version"
+[ "$(field Homepage)" = "$(sed -n 's/^Homepage: //p' "$source_dir/debian/control")" ] || fail "homepage '$(field Homepage)'"
 # Found by dpkg-shlibdeps from the libraries the game links, not listed by hand.
 [[ $(field Depends) == *libwxgtk3.2* && $(field Depends) == *libc6* ]] ||
     fail "dependencies do not name the toolkit and the C library: $(field Depends)"
-contents=$(dpkg -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
-diff <(sort "$expected") <(echo "$contents") || fail "the package does not hold exactly the expected files"
-pass "package $(basename "$deb") made with its metadata and files"
+contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
+diff <(sort "$source_dir/tests/install/package_files.txt") <(echo "$contents") ||
+    fail "the package does not hold exactly the files in tests/install/package_files.txt"
+dpkg-deb -c "$dbgsym" | grep -c '/usr/lib/debug/.build-id/.*\.debug$' >/dev/null || fail "the -dbgsym package holds no debug symbols"
+pass "the package holds the game in /usr/games, its manual page and desktop files; its symbols are in $(basename "$dbgsym")"
 
-# --- Install it as a user would.
-apt_get install "$deb" || fail "apt-get install failed"
-[ "$(dpkg-query -W -f='${Status}' quorvel)" = "install ok installed" ] || fail "not installed"
-mapfile -t owned < <(dpkg -L quorvel)
-files=()
-for path in "${owned[@]}"; do
-    [ -f "$path" ] && files+=("$path")
+# --- 3. lintian, pedantic, with the experimental and informational tags.
+lintian_out=$(lintian --pedantic -E -I --tag-display-limit 0 "$changes" "$out/quorvel_$version.dsc" "$deb" "$dbgsym" 2>&1) ||
+    { echo "$lintian_out"; fail "lintian reports errors"; }
+# As root it says so; that is not a tag.
+lintian_out=$(echo "$lintian_out" | grep -vx 'running with root privileges is not recommended!' || true)
+[ -z "$lintian_out" ] || { echo "$lintian_out"; fail "lintian reports tags"; }
+pass "lintian --pedantic -E -I: no tags on the .changes, .dsc, .deb and -dbgsym .deb"
+
+# --- 4. The build flags, as the build log shows them.
+blhc_out=$(blhc "$log" 2>&1) || { echo "$blhc_out"; fail "blhc finds build flags missing"; }
+[ -z "$blhc_out" ] || { echo "$blhc_out"; fail "blhc reports: $blhc_out"; }
+pass "blhc: no findings in the build log"
+
+# --- 5 and 6 side by side: the second build works the processor while the
+# throwaway root mostly waits for apt and dpkg.
+# 5. Again, elsewhere, otherwise: the same bytes. The tests do not change
+# what is built, so this build leaves them out.
+again="$build/package-again"
+rm -rf "$again"
+(umask 002 && DEB_BUILD_OPTIONS=nocheck exec setsid bash "$source_dir/scripts/package.sh" "$again" -b) \
+    >"$build/package-again.log" 2>&1 &
+again_pid=$!
+trap 'kill -- -$again_pid 2>/dev/null || true' EXIT
+
+# 6. Installed, run and purged in a throwaway root.
+unshare --mount --propagation private --fork \
+    bash "$source_dir/tests/install/root_test.sh" "$build/package-root.tar" "$build/package-root" "$deb" ||
+    fail "the package in a throwaway root"
+rm -rf "$build/package-root/root"
+pass "installed, started and purged in a throwaway Debian root"
+
+wait $again_pid ||
+    { tail -40 "$build/package-again.log"; fail "the second package build failed (log: $build/package-again.log)"; }
+trap - EXIT
+for file in "$deb" "$dbgsym"; do
+    name=$(basename "$file")
+    cmp "$file" "$again/package/$name" ||
+        fail "$name differs between two builds (compare with diffoscope)"
 done
-[ ${#files[@]} -eq "$(grep -c . "$expected")" ] || fail "dpkg -L lists ${#files[@]} files"
-pass "installed by apt: ${#files[@]} files"
+pass "built again from another folder under umask 002: $(basename "$deb") and $(basename "$dbgsym") are byte-identical"
 
-xvfb-run -a -s '-screen 0 1280x1024x24' \
-    bash "$root/tests/e2e/installed_program_test.sh" /usr "$id" ||
-    fail "the installed game did not run as expected"
-pass "the installed game starts from its desktop entry and shows its window"
-
-# --- Remove it: nothing of it stays.
-apt_get purge quorvel || fail "apt-get purge failed"
-! package_present || fail "dpkg still knows the package"
-for path in "${files[@]}" /usr/share/doc/quorvel; do
-    [ ! -e "$path" ] || fail "$path is left after the purge"
-done
-pass "purged, with all ${#files[@]} files gone"
+# --- 7. This machine is as it was.
+diff <(echo "$machine_before") <(machine_packages) || fail "this machine's package list changed"
+pass "this machine's package list (dpkg -l) is the same as before"
 
 echo "Package: $passed passed, 0 failed"

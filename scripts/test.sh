@@ -9,7 +9,9 @@
 #             AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   lint      clang-tidy and cppcheck, the release build's hardening, and
 #             the formatting of the program's and the tests' sources
-#   package   the Debian package made, installed, started and removed
+#   package   the Debian package made, checked with lintian and blhc, built
+#             twice to compare, and installed, started and purged in a
+#             throwaway Debian root
 #
 #   bash scripts/test.sh            all stages
 #   bash scripts/test.sh lint e2e   those two
@@ -51,8 +53,8 @@ stage_lint() {
 }
 
 stage_package() {
-    build_release
-    # The Debian package, installed on this machine, run and removed again.
+    # It builds the package from the sources itself; the build folder holds
+    # its packages and the throwaway root it keeps.
     bash "$root/scripts/package_test.sh" "$build"
 }
 

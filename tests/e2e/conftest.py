@@ -2,7 +2,8 @@
 it, handed to each test as a driver (see driver.py).
 
 The program comes from --program or QUORVEL_PROGRAM (build/quorvel if
-neither is given); the installed game from --prefix (see test_installed.py).
+neither is given); the installed game from --prefix or --root (see
+test_installed.py).
 """
 
 import os
@@ -21,6 +22,9 @@ def pytest_addoption(parser):
                      help="the game to test (default: $QUORVEL_PROGRAM, else build/quorvel)")
     parser.addoption("--prefix", default=os.environ.get("QUORVEL_PREFIX"),
                      help="where the game is installed, for test_installed.py (e.g. /usr)")
+    parser.addoption("--root", default=os.environ.get("QUORVEL_ROOT"),
+                     help="a Debian root where the package is installed, for test_installed.py: "
+                          "the game runs inside it (chroot), and --prefix defaults to ROOT/usr")
     parser.addoption("--keep-pictures", action="store_true",
                      help="keep each test's folder (its last picture, the program's output)")
 

@@ -4,6 +4,11 @@ has the window class the entry names (so a task bar pairs them), and closes
 on Alt+F4.
 
     python3 -m pytest tests/e2e/test_installed.py --prefix /usr
+    python3 -m pytest tests/e2e/test_installed.py --root ROOT
+
+With --root the game is the one installed in a Debian root (a chroot, as
+scripts/package_test.sh makes one): it runs inside that root, on this
+display, and the files are looked up under ROOT/usr.
 
 Needs only python3, python3-pytest, python3-pil, xvfb, xdotool, x11-utils
 and x11-apps besides the installed game.
@@ -22,9 +27,10 @@ import driver
 @pytest.fixture
 def entry(request):
     """The installed desktop entry whose Exec is the game: its id and keys."""
-    prefix = request.config.getoption("--prefix")
+    root = request.config.getoption("--root")
+    prefix = request.config.getoption("--prefix") or (root and os.path.join(root, "usr"))
     if not prefix:
-        pytest.skip("the installed game's test needs --prefix (or QUORVEL_PREFIX)")
+        pytest.skip("the installed game's test needs --prefix or --root (or QUORVEL_PREFIX, QUORVEL_ROOT)")
     found = []
     for path in sorted(glob.glob(os.path.join(prefix, "share", "applications", "*.desktop"))):
         parser = configparser.ConfigParser(interpolation=None)
@@ -35,16 +41,18 @@ def entry(request):
     assert len(found) == 1, "expected one desktop entry under %s that starts quorvel, found %s" \
         % (prefix, [i for i, _ in found])
     app_id, keys = found[0]
-    return prefix, app_id, keys
+    return root, prefix, app_id, keys
 
 
 def test_the_installed_game_starts_from_its_menu_entry(start_game, entry):
-    prefix, app_id, keys = entry
+    root, prefix, app_id, keys = entry
     assert keys["Exec"] == "quorvel", "the menu entry runs %r, not the bare program name" % keys["Exec"]
     # The menu runs Exec through the session's PATH; this one holds only the
     # prefix's program folders, so no other copy of the game can stand in.
-    path = os.pathsep.join(os.path.join(prefix, d) for d in ("bin", "games")) + os.pathsep + "/bin"
-    game = start_game(command=["env", "PATH=" + path, "quorvel"])
+    inside = "/usr" if root else prefix
+    path = os.pathsep.join(os.path.join(inside, d) for d in ("bin", "games")) + os.pathsep + "/bin"
+    command = ["env", "PATH=" + path, "quorvel"]
+    game = start_game(command=["chroot", root] + command if root else command)
     assert game.title() == "Quorvel", "the installed game's window is not titled Quorvel"
     installed = [os.path.realpath(os.path.join(prefix, d, "quorvel")) for d in ("bin", "games")]
     assert os.path.realpath(game.executable()) in installed, \

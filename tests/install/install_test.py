@@ -7,7 +7,10 @@ exact list of files (no test programs), a menu entry and metainfo that their
 validators accept and that agree on one application id, and theme icons that
 are the window icon's picture, sharp at every size.
 
-    install_test.py BUILD_DIR PROJECT_VERSION [unittest arguments]
+The version and the homepage are stated once, in CMake's project(); the
+metainfo, the Debian package's changelog, control and copyright must agree.
+
+    install_test.py BUILD_DIR PROJECT_VERSION HOMEPAGE [unittest arguments]
 """
 
 import configparser
@@ -23,10 +26,11 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, os.pardir, os.pardir))
 APP_ID = "org.example.Quorvel"
-ICON_SIZES = (16, 32, 48, 64)
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 build_dir = None
 project_version = None
+homepage = None
 root = None         # the scratch DESTDIR
 usr = None          # root + /usr, the installed prefix
 
@@ -79,6 +83,20 @@ class Files(unittest.TestCase):
             self.assertEqual(copy.read(), licence.read())
 
 
+class ManualPage(unittest.TestCase):
+    def test_renders_without_warnings_in_section_6_with_the_version(self):
+        page = os.path.join(usr, "share/man/man6/quorvel.6")
+        result = subprocess.run(["man", "--warnings=w", "-l", "-Tutf8", page],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True, env=dict(os.environ, MANWIDTH="80"))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "")
+        with open(page) as f:
+            title = f.readline().split('"')
+        self.assertEqual(title[0].split()[:3], [".TH", "QUORVEL", "6"])
+        self.assertEqual(title[1], "Quorvel " + project_version)
+
+
 class DesktopEntry(unittest.TestCase):
     def test_validator_reports_nothing(self):
         result = run("desktop-file-validate",
@@ -99,6 +117,8 @@ class DesktopEntry(unittest.TestCase):
         self.assertEqual(entry["Categories"].split(";"),
                          ["Game", "ArcadeGame", ""])
         self.assertEqual(entry["Icon"], APP_ID)
+        # The program names its windows with the same id (see app/app.cpp).
+        self.assertEqual(entry["StartupWMClass"], APP_ID)
         for size in ICON_SIZES:
             with self.subTest(size=size):
                 self.assertTrue(os.path.isfile(os.path.join(
@@ -128,6 +148,47 @@ class Metainfo(unittest.TestCase):
                          project_version)
         self.assertTrue(component.findtext("screenshots/screenshot/image")
                         .endswith("/docs/screenshot.png"))
+
+
+def debian_field(name, path):
+    """A field of the first paragraph of a debian/ control-style file."""
+    with open(os.path.join(SOURCE, "debian", path)) as f:
+        for line in f:
+            if not line.strip():
+                break
+            if line.startswith(name + ":"):
+                return line.split(":", 1)[1].strip()
+    return None
+
+
+class Facts(unittest.TestCase):
+    """One version and one homepage everywhere they are written down."""
+
+    def test_package_and_metainfo_carry_the_project_version(self):
+        with open(os.path.join(SOURCE, "debian", "changelog")) as f:
+            top = f.readline()
+        match = re.match(r"quorvel \(([^)]+)\) ", top)
+        self.assertIsNotNone(match, "debian/changelog starts with: " + top)
+        self.assertEqual(match.group(1), project_version,
+                         "debian/changelog's latest version")
+        releases = ET.parse(os.path.join(SOURCE, "data", APP_ID + ".metainfo.xml")) \
+            .getroot().findall("releases/release")
+        self.assertEqual(releases[0].get("version"), project_version,
+                         "the metainfo's latest release")
+
+    def test_every_homepage_is_the_project_homepage(self):
+        component = ET.parse(os.path.join(SOURCE, "data", APP_ID + ".metainfo.xml")) \
+            .getroot()
+        found = {
+            "metainfo url": component.findtext("url[@type='homepage']"),
+            "debian/control Homepage": debian_field("Homepage", "control"),
+            "debian/copyright Source": debian_field("Source", "copyright"),
+        }
+        for where, url in found.items():
+            with self.subTest(where=where):
+                self.assertEqual(url, homepage)
+        self.assertTrue(component.findtext("screenshots/screenshot/image")
+                        .startswith(homepage))
 
 
 def read_png(path):
@@ -166,7 +227,7 @@ RED, BLUE, YELLOW = (0xD9, 0x26, 0x2B, 255), (0x1F, 0x3A, 0x99, 255), \
 CLEAR = (0, 0, 0, 0)
 
 # Where the picture puts each square's face, as fractions of the icon's side
-# (worked out for 16, 32, 48 and 64): red lower left, blue top middle, yellow
+# (worked out for 16, 32, 48, 64, 128 and 256): red lower left, blue top middle, yellow
 # right, on a clear ground at three corners.
 PICTURE = [
     ((0.3, 0.9), RED),
@@ -218,7 +279,7 @@ class Icons(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
-    build_dir, project_version = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    build_dir, project_version, homepage = sys.argv[1:4]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The package installed, started, removed and purged inside a throwaway
+# Debian root, never on this machine:
+#
+#     root_test.sh ROOT_TARBALL WORKDIR DEB
+#
+# ROOT_TARBALL is a minimal root of this machine's Debian release, made by
+# debootstrap from the archive apt uses here the first time and kept, with
+# the packages the game needs downloaded into its apt cache, so that later
+# runs need no network. The root is unpacked into WORKDIR/root and thrown
+# away afterwards. Run by scripts/package_test.sh, as root, in a mount
+# namespace of its own (unshare --mount), so that the mounts made for the
+# root vanish with it even when the run is interrupted.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+tarball=$1
+work=$2
+deb=$3
+target="$work/root"
+
+passed=0
+pass() {
+    echo "ok: $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL: $*" >&2
+    echo "Root: $passed passed, 1 failed"
+    exit 1
+}
+in_root() {
+    chroot "$target" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+        LC_ALL=C.UTF-8 "$@"
+}
+apt_in_root() {
+    in_root apt-get -y -q -o APT::Sandbox::User=root "$@"
+}
+
+# What the root holds of Debian's packages, as dpkg -l shows them.
+package_list() {
+    in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | sort
+}
+
+make_root() {
+    # shellcheck disable=SC1091
+    . /etc/os-release
+    local mirror
+    mirror=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(TARGET_OF)' |
+        awk -v suite="$VERSION_CODENAME" '$2 == suite && $3 == "deb" {print $1; exit}')
+    [ -n "$mirror" ] || fail "apt has no Debian archive for $VERSION_CODENAME configured"
+    echo "Making a $VERSION_CODENAME root from $mirror (once; it is kept in $tarball)"
+    rm -rf "$target"
+    debootstrap --variant=minbase "$VERSION_CODENAME" "$target" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+        { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
+    # The same suites apt uses here (updates and security too), so that the
+    # root's libraries are the ones the package was built against.
+    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(TARGET_OF) $(COMPONENT)' |
+        awk -v suite="$VERSION_CODENAME" 'index($2, suite) == 1 && $3 == "deb" {print "deb " $1 " " $2 " " $4}' |
+        sort -u >"$target/etc/apt/sources.list"
+    cp /etc/resolv.conf "$target/etc/resolv.conf"
+    # Brought up to date first, so that installing the game upgrades
+    # nothing that removing it would leave behind.
+    { apt_in_root update && apt_in_root dist-upgrade; } >"$work/root-update.log" 2>&1 ||
+        { tail -20 "$work/root-update.log"; fail "bringing the root up to date failed"; }
+}
+
+mkdir -p "$work"
+if [ -f "$tarball" ]; then
+    rm -rf "$target"
+    mkdir -p "$target"
+    tar -C "$target" -xf "$tarball"
+else
+    make_root
+fi
+
+# Enough of a system for apt and for the game: the kernel's process table,
+# the devices and a private /tmp. They go with this mount namespace.
+mount -t proc proc "$target/proc"
+mount --rbind /dev "$target/dev"
+mount -t tmpfs tmpfs "$target/tmp"
+
+cp "$deb" "$target/tmp/"
+package="/tmp/$(basename "$deb")"
+# Only what is missing from the cache is fetched; then the root is kept.
+cached() { find "$target/var/cache/apt/archives" -name '*.deb' | sort; }
+before_download=$(cached)
+if ! apt_in_root install --download-only "$package" >"$work/download.log" 2>&1; then
+    # A kept root can fall behind the archive the package was built against.
+    echo "Bringing the kept root up to date"
+    { apt_in_root update && apt_in_root dist-upgrade &&
+        apt_in_root install --download-only "$package"; } >>"$work/download.log" 2>&1 ||
+        { tail -20 "$work/download.log"; fail "apt-get could not fetch the game's dependencies"; }
+    before_download=""
+fi
+if [ ! -f "$tarball" ] || [ "$before_download" != "$(cached)" ]; then
+    tar -C "$target" --one-file-system --exclude=./tmp/'*' -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
+fi
+
+packages_before=$(package_list)
+
+# --- Install, as a player would.
+apt_in_root install --no-install-recommends "$package" >"$work/install.log" 2>&1 ||
+    { tail -30 "$work/install.log"; fail "apt-get install failed in the root (log: $work/install.log)"; }
+[ "$(in_root dpkg-query -W -f='${Status}' quorvel)" = "install ok installed" ] || fail "not installed"
+mapfile -t owned < <(in_root dpkg -L quorvel)
+files=()
+for path in "${owned[@]}"; do
+    [ -f "$target$path" ] && [ ! -L "$target$path" ] && files+=("$path")
+done
+pass "installed by apt in the root with its dependencies: ${#files[@]} files"
+
+# --- Start it from its desktop entry, on this machine's X server, inside the root.
+# Debian's Python, which has pytest and PIL.
+/usr/bin/python3 -m pytest -q -p no:cacheprovider "$source_dir/tests/e2e/test_installed.py" --root "$target" ||
+    fail "the installed game did not run as expected"
+pass "the installed game starts from its desktop entry, shows its window and icon, and exits"
+
+# --- Remove it, then purge it and what came only for it: nothing stays.
+# apt no longer knows a local package once it is removed, so dpkg purges it.
+apt_in_root remove quorvel >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove failed"; }
+in_root dpkg --purge quorvel >>"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --purge failed"; }
+apt_in_root autoremove --purge >>"$work/remove.log" 2>&1 ||
+    { cat "$work/remove.log"; fail "apt-get autoremove --purge failed"; }
+in_root dpkg-query -W -f='${Status}' quorvel >/dev/null 2>&1 && fail "dpkg still knows the package"
+for path in "${files[@]}" /usr/share/doc/quorvel; do
+    [ ! -e "$target$path" ] || fail "$path is left after the purge"
+done
+diff <(echo "$packages_before") <(package_list) ||
+    fail "the root's package list differs from before the install"
+pass "removed and purged: its ${#files[@]} files are gone and the root's package list is as before"
+
+echo "Root: $passed passed, 0 failed"
