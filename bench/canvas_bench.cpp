@@ -16,8 +16,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/event.h>
-#include <wx/timer.h>
 
 #include "app/main_frame.h"
 #include "board_cycle.h"
@@ -43,20 +41,6 @@ void ShowBuffer(QuorvelCanvas& canvas)
     canvas.Refresh();
     canvas.Update();
     WaitForServer();
-}
-
-bool PressKey(QuorvelCanvas& canvas, int keyCode)
-{
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.m_keyCode = keyCode;
-    event.SetEventObject(&canvas);
-    return canvas.ProcessWindowEvent(event);
-}
-
-void Tick(QuorvelView& view)
-{
-    wxTimerEvent event(const_cast<wxTimer&>(*view.GetTimer()));
-    view.ProcessEvent(event);
 }
 
 bool OnCycle(const BoardCycle& cycle, std::size_t head)
@@ -129,11 +113,11 @@ void BM_WholeStep(benchmark::State& state)
     {
         if (cycle.DirectionFrom(head) == view.GetDirection())
         {
-            Tick(view);
+            SendTick(view);
         }
         else
         {
-            PressKey(canvas, cycle.KeyFrom(head));
+            SendKey(cycle.KeyFrom(head));
             ++keys;
         }
         canvas.Update();
@@ -175,7 +159,7 @@ void BM_TurningKey(benchmark::State& state)
             KeepFoodAhead(document, cycle, head, food);
             state.ResumeTiming();
         }
-        PressKey(canvas, cycle.KeyFrom(head));
+        SendKey(cycle.KeyFrom(head));
         canvas.Update();
         WaitForServer();
         ++head;
@@ -185,13 +169,16 @@ void BM_TurningKey(benchmark::State& state)
         state.SkipWithError("the snake left the cycle");
 }
 
+// The canvas sizes of the table: the program's own, and two large screens.
+void AtCanvasSizes(benchmark::internal::Benchmark* family)
+{
+    family->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160});
+}
+
 } // namespace
 
 // Each beside its floor, so that a slow spell of the machine hits both.
-BENCHMARK(BM_Redraw)->Name("Redraw")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawFloor)->Name("RedrawFloor")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeStep)->Name("WholeStep")->Args({400, 275})->Args({1920, 1080})->Args({3840, 2160})
-    ->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw)->Name("Redraw")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawFloor)->Name("RedrawFloor")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeStep)->Name("WholeStep")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurningKey)->Name("TurningKey")->Args({400, 275})->UseRealTime()->Unit(benchmark::kMicrosecond);

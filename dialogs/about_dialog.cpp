@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/project_info.h"
 #include "app/window_ids.h"
 #include "dialogs/url_opener.h"
 
@@ -22,7 +23,6 @@ constexpr int kTitlePointSize = 16;
 constexpr char kTitleFace[] = "Tahoma";
 constexpr int kCreditsWidth = 200;
 
-constexpr char kHomepageUrl[] = "http://quorvel.example.org/";
 constexpr char kSupportUrl[] = "mailto:support@quorvel.example.org";
 
 wxFont TitleFont()
@@ -81,7 +81,8 @@ void AboutDialog::CreateControls()
     title->SetFont(TitleFont());
     topSizer->Add(title, 0, kCentred, kBorder);
 
-    wxStaticText* version = new wxStaticText(this, wxID_STATIC, _("v1.0"), wxDefaultPosition, wxDefaultSize, 0);
+    wxStaticText* version = new wxStaticText(this, wxID_STATIC, wxString::Format(_("v%s"), kProjectVersion),
+                                             wxDefaultPosition, wxDefaultSize, 0);
     topSizer->Add(version, 0, kCentred, kBorder);
 
     wxStaticBox* developersBox = new wxStaticBox(this, wxID_ANY, _("Developers"), wxDefaultPosition, wxDefaultSize, 0);

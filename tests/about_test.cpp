@@ -58,8 +58,6 @@ constexpr long kDialogStyle = 0x20081800;
 constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP;
 constexpr int kFullWidth = wxEXPAND | wxLEFT | wxRIGHT | wxTOP;
 
-// dynamic_cast throughout, not wxDynamicCast, whose static_cast is undefined
-// for an object of another class (the sanitizer build stops on it).
 std::vector<AboutDialog*> AboutDialogs()
 {
     std::vector<AboutDialog*> dialogs;
@@ -279,7 +277,8 @@ TEST_F(AboutDialogTest, HoldsItsControlsInOrder)
         };
         const Row rows[] = {
             {"title", wxCLASSINFO(wxStaticText), wxID_STATIC, "Quorvel", top, 0, kCentred},
-            {"version", wxCLASSINFO(wxStaticText), wxID_STATIC, "v1.0", top, 1, kCentred},
+            // The project's version as CMake states it, which the package carries too.
+            {"version", wxCLASSINFO(wxStaticText), wxID_STATIC, "v" QUORVEL_PROJECT_VERSION, top, 1, kCentred},
             {"group box", wxCLASSINFO(wxStaticBox), wxID_ANY, "Developers", top, 2, kFullWidth},
             {"credits", wxCLASSINFO(wxTextCtrl), ID_CREDITS_TEXT, kCredits, box, 0, wxALIGN_CENTER_HORIZONTAL | wxALL},
             {"homepage", wxCLASSINFO(wxHyperlinkCtrl), ID_HOMEPAGE_LINK, "Quorvel homepage", top, 3, kCentred},

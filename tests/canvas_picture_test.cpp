@@ -72,8 +72,8 @@ std::string DescribeMismatch(const wxImage& actual, const wxImage& expected)
 class CanvasPictureTest : public GameTest
 {
 protected:
-    // The whole picture drawn afresh into a new bitmap, as the canvas did
-    // before it kept a layer.
+    // The whole picture drawn afresh into a new bitmap, with no layer kept:
+    // the reference that the canvas's kept layer must match.
     wxImage WholeRedraw(const wxSize& size) const
     {
         wxBitmap bitmap(size);

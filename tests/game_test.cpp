@@ -1,9 +1,6 @@
 #include "game_test.h"
 
-#include <wx/timer.h>
-
 #include "test_support.h"
-#include "view/canvas.h"
 #include "view/view.h"
 
 void GameTest::NewGame()
@@ -19,15 +16,10 @@ void GameTest::NewGame()
 
 bool GameTest::PressKey(int keyCode, bool control)
 {
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.m_keyCode = keyCode;
-    event.SetControlDown(control);
-    event.SetEventObject(Canvas());
-    return Canvas()->ProcessWindowEvent(event);
+    return SendKey(keyCode, control);
 }
 
 void GameTest::Tick()
 {
-    wxTimerEvent event(const_cast<wxTimer&>(*view->GetTimer()));
-    view->ProcessEvent(event);
+    SendTick(*view);
 }

@@ -81,8 +81,6 @@ std::vector<Cell> RowSnake(int length)
     return cells;
 }
 
-// dynamic_cast throughout, not wxDynamicCast, whose static_cast is undefined
-// for an object of another class (the sanitizer build stops on it).
 QuorvelMainFrame* MainFrame()
 {
     return dynamic_cast<QuorvelMainFrame*>(wxTheApp->GetTopWindow());
@@ -109,6 +107,21 @@ void StartNewGame()
 {
     wxCommandEvent event(wxEVT_COMMAND_MENU_SELECTED, wxID_NEW);
     MainFrame()->ProcessWindowEvent(event);
+}
+
+bool SendKey(int keyCode, bool control)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = keyCode;
+    event.SetControlDown(control);
+    event.SetEventObject(Canvas());
+    return Canvas()->ProcessWindowEvent(event);
+}
+
+void SendTick(QuorvelView& view)
+{
+    wxTimerEvent event(const_cast<wxTimer&>(*view.GetTimer()));
+    view.ProcessEvent(event);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)

@@ -54,6 +54,11 @@ QuorvelDocument* CurrentDocument();
 QuorvelView* CurrentView();
 // File > New, as the menu sends it.
 void StartNewGame();
+// A key press as the canvas receives it; true when it was handled, false
+// when it was passed on.
+bool SendKey(int keyCode, bool control = false);
+// One tick of the view's own timer, delivered as the event loop would.
+void SendTick(QuorvelView& view);
 
 // Runs the event loop until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
