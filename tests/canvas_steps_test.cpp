@@ -124,6 +124,8 @@ protected:
     // that changed since before must be painted: the first paint after a
     // size change can come late. While the loop runs for it the game's own
     // timer may step too; the last Update paints what that refreshed.
+    // The toolkit may also paint what was refreshed in more than one go:
+    // Covers waits for the rest.
     wxImage Show(const wxImage& before = wxImage())
     {
         painted.Clear();
@@ -132,9 +134,17 @@ protected:
         {
             WaitFor([&] { return !painted.IsEmpty(); }, 2000);
             Canvas()->Update();
-
         }
         return QuorvelCanvasTestAccess::Snapshot(*Canvas());
+    }
+
+    // Uncovered, once the paints of what was refreshed have come.
+    std::string Covers(const wxImage& before, const wxImage& after)
+    {
+        const auto uncovered = [&] { return Uncovered(before, after, painted, Scale()); };
+        const std::string none = "0 changed pixels not refreshed";
+        WaitFor([&] { return uncovered() == none; }, 1000);
+        return uncovered();
     }
 
     // The canvas at a new size, once the window on the screen has that
@@ -233,7 +243,7 @@ TEST_F(CanvasStepsTest, RandomGamesMatchAWholeRedrawAfterEveryStep)
             ASSERT_EQ(Mismatch(after, WholeRedraw(size)), "0 pixels differ");
             if (!whole)
             {
-                ASSERT_EQ(Uncovered(before, after, painted, Scale()), "0 changed pixels not refreshed");
+                ASSERT_EQ(Covers(before, after), "0 changed pixels not refreshed");
             }
             partial += !whole && painted.Contains(wxRect(size)) != wxInRegion;
             before = after;
