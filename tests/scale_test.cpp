@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <wx/image.h>
@@ -78,7 +79,12 @@ protected:
     void SetUp() override
     {
         if (Canvas()->GetContentScaleFactor() != 2)
+        {
+            // The run that CTest makes for them must not pass by skipping.
+            if (std::getenv("QUORVEL_EXPECT_SCALE_2"))
+                FAIL() << "GDK_SCALE=2 gave a scale of " << Canvas()->GetContentScaleFactor();
             GTEST_SKIP() << "the display's scale is not 2 (run with GDK_SCALE=2)";
+        }
         GameTest::SetUp();
         ASSERT_TRUE(SetCanvasSize(kCanvasSize));
         Tick();
