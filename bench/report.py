@@ -86,10 +86,9 @@ def run_google_benchmark(bench_dir, quick, scale=1, only=None):
         data = json.load(open(out.name))
     results = {}
     errors = []
+    suffix = f"@{scale}x" if scale != 1 else ""
     for b in data["benchmarks"]:
-        name = b["run_name"].replace("/real_time", "")
-        if scale != 1:
-            name = f"{name}@{scale}x"
+        name = b["run_name"].replace("/real_time", "") + suffix
         if b.get("error_occurred"):
             errors.append(f"{name}: {b.get('error_message')}")
             continue
@@ -98,8 +97,8 @@ def run_google_benchmark(bench_dir, quick, scale=1, only=None):
             continue
         if b.get("run_type") == "iteration" and not quick:
             continue
-        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
-        results[name] = b["real_time"] * scale  # microseconds
+        unit = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+        results[name] = b["real_time"] * unit  # microseconds
     return results, errors
 
 

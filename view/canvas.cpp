@@ -1,6 +1,8 @@
 #include "view/canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <wx/dcclient.h>
 #include <wx/gdicmn.h>
