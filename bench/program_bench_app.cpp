@@ -18,14 +18,25 @@ namespace
 constexpr int kPollMs = 5;
 constexpr int kWarmUpMs = 1000;
 constexpr int kShortestIntervalMs = 50;
-// One piece of food short of the shortest interval.
-constexpr int kSnakeBeforeEating = 22;
+constexpr int kStartIntervalMs = 300;
+// The game's intervals after eating: 350 - 15 x (length - 3), down to 50.
+constexpr int kBaseIntervalMs = 350;
+constexpr int kIntervalStepMs = 15;
+constexpr int kStartLength = 3;
 // Out of the snake's row: it goes straight on and never eats again.
 const Cell kFoodAway{2, 2};
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: quorvel_program_bench start-up | play WIDTH HEIGHT SECONDS\n");
+    std::fprintf(stderr, "usage: quorvel_program_bench start-up | play WIDTH HEIGHT SECONDS | pace MS SECONDS\n");
+}
+
+// An interval the game runs at: the start's, or one that eating reaches.
+bool Reachable(long intervalMs)
+{
+    return intervalMs == kStartIntervalMs ||
+           (intervalMs >= kShortestIntervalMs && intervalMs < kBaseIntervalMs &&
+            (kBaseIntervalMs - intervalMs) % kIntervalStepMs == 0);
 }
 
 } // namespace
@@ -45,6 +56,19 @@ bool ProgramBenchApp::OnInit()
         }
         m_canvasSize = wxSize(static_cast<int>(width), static_cast<int>(height));
         m_seconds = static_cast<int>(seconds);
+        m_intervalMs = kShortestIntervalMs;
+    }
+    else if (mode == "pace")
+    {
+        long interval = 0;
+        long seconds = 0;
+        if (argc != 4 || !argv[2].ToLong(&interval) || !argv[3].ToLong(&seconds) || !Reachable(interval))
+        {
+            Usage();
+            return false;
+        }
+        m_intervalMs = static_cast<int>(interval);
+        m_seconds = static_cast<int>(seconds);
     }
     else if (mode != "start-up" || argc != 2)
     {
@@ -62,25 +86,32 @@ bool ProgramBenchApp::OnInit()
         m_probe.WatchFirstPaint(frame->GetCanvas());
         return true;
     }
-    return StartPlay();
-}
-
-bool ProgramBenchApp::StartPlay()
-{
-    QuorvelMainFrame* frame = MainFrame();
-    QuorvelDocument* document = CurrentDocument();
-    if (!document)
+    if (!CurrentDocument())
         return false;
-    frame->SetClientSize(m_canvasSize);
-    frame->Move(0, 0);
+    if (mode == "play")
+    {
+        frame->SetClientSize(m_canvasSize);
+        frame->Move(0, 0);
+    }
 
-    // The first tick eats the food right ahead: the snake reaches 23 cells
-    // and the timer its shortest interval, as in a real game.
-    QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(kSnakeBeforeEating));
-    QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
     m_setupTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &ProgramBenchApp::OnSetupTimer, this, m_setupTimer.GetId());
-    m_setupTimer.Start(kPollMs);
+    if (m_intervalMs == kStartIntervalMs)
+    {
+        // A new game already runs at it: only keep the food off its way.
+        QuorvelDocumentTestAccess::SetFood(*CurrentDocument(), kFoodAway);
+        m_phase = Phase::WarmingUp;
+        m_setupTimer.StartOnce(kWarmUpMs);
+    }
+    else
+    {
+        // The first tick eats the food right ahead, and the timer takes the
+        // interval for the snake's new length, as in a real game.
+        const int length = kStartLength + (kBaseIntervalMs - m_intervalMs) / kIntervalStepMs;
+        QuorvelDocumentTestAccess::SetSnake(*CurrentDocument(), RowSnake(length - 1));
+        QuorvelDocumentTestAccess::SetFood(*CurrentDocument(), Cell{14, 25});
+        m_setupTimer.Start(kPollMs);
+    }
 
     m_probe.SetExtraFields([] {
         const QuorvelDocument* document = CurrentDocument();
@@ -88,7 +119,7 @@ bool ProgramBenchApp::StartPlay()
         const bool playing = document && view && view->GetTimer() && !document->IsGameOver();
         return wxString::Format(", \"playing\": %s, \"length\": %zu, \"interval_ms\": %d, \"canvas\": \"%dx%d\"",
                                 playing ? "true" : "false", document ? document->GetSnake().GetCount() : 0,
-                                playing ? view->GetTimer()->GetInterval() : 0,
+                                playing ? view->GetIntervalMs() : 0,
                                 Canvas()->GetClientSize().GetWidth(), Canvas()->GetClientSize().GetHeight());
     });
     return true;
@@ -103,12 +134,12 @@ void ProgramBenchApp::OnSetupTimer(wxTimerEvent&)
     {
         if (document->GetScore() == 0)
             return;
-        // Before the next tick, 50 ms away: the new food may lie ahead.
+        // Before the next tick, at least 50 ms away: the new food may lie ahead.
         QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
         const QuorvelView* view = CurrentView();
-        if (!view || !view->GetTimer() || view->GetTimer()->GetInterval() != kShortestIntervalMs)
+        if (!view || view->GetIntervalMs() != m_intervalMs)
         {
-            std::fprintf(stderr, "the game did not reach the shortest interval\n");
+            std::fprintf(stderr, "the game did not reach the interval of %d ms\n", m_intervalMs);
             std::exit(1);
         }
         m_phase = Phase::WarmingUp;

@@ -10,7 +10,10 @@
 // The program's own application, measured from inside:
 //   start-up            when the first game frame is on the screen, and the peak memory;
 //   play W H SECONDS    processor use over SECONDS of play at the shortest
-//                       interval, with the canvas W x H pixels.
+//                       interval, with the canvas W x H pixels;
+//   pace MS SECONDS     SECONDS of play at an interval of MS milliseconds
+//                       (300, as a game starts, or one that eating reaches),
+//                       for a pace measured from outside.
 class ProgramBenchApp : public QuorvelApp
 {
 public:
@@ -25,7 +28,6 @@ private:
         WarmingUp
     };
 
-    bool StartPlay();
     void OnSetupTimer(wxTimerEvent& event);
 
     ProcessProbe m_probe;
@@ -33,6 +35,7 @@ private:
     Phase m_phase = Phase::Eating;
     wxSize m_canvasSize;
     int m_seconds = 0;
+    int m_intervalMs = 0;
 
     wxDECLARE_NO_COPY_CLASS(ProgramBenchApp);
 };

@@ -5,14 +5,16 @@ Usage: report.py BENCH_DIR [--quick] [--json FILE]
 
 Needs DISPLAY (an X server at least 3840 x 2200: the canvas grows to
 3840 x 2160). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
-quorvel_minimal_frame. --quick runs everything briefly, to check the
-harness rather than to take figures.
+quorvel_minimal_frame; strace measures the pace. --quick runs everything
+briefly, to check the harness rather than to take figures.
 """
 
 import argparse
 import datetime
 import json
+import math
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -127,6 +129,74 @@ def run_processor_use(bench_dir, quick):
     return results
 
 
+PACES_MS = [300, 50]
+# Writes to the X server less than this apart belong to one step's burst.
+BURST_GAP_S = 0.010
+
+
+def x_burst_starts(trace_file):
+    """When each burst of requests to the X server began, from strace -ttt -yy,
+    and when the program printed its figures, its last step done.
+
+    The program's X connections are the sockets it connected to an X11 socket;
+    every write to one of them is a request going out."""
+    call = re.compile(r"^\d+\s+(\d+\.\d+) (connect|write|writev|sendmsg)\((\d+)<(?:UNIX-STREAM:\[(\d+))?")
+    x_sockets = set()
+    starts = []
+    last = None
+    printed = None
+    with open(trace_file) as f:
+        for line in f:
+            m = call.match(line)
+            if not m:
+                continue
+            when, name, fd, inode = float(m.group(1)), m.group(2), m.group(3), m.group(4)
+            if name == "write" and fd == "1":
+                printed = when
+                continue
+            if name == "connect":
+                if ".X11-unix/" in line:
+                    x_sockets.add(inode)
+                continue
+            if inode not in x_sockets:
+                continue
+            if last is None or when - last > BURST_GAP_S:
+                starts.append(when)
+            last = when
+    return starts, printed
+
+
+def run_pace(bench_dir, quick):
+    """The program's pace, measured from outside: the intervals between the
+    starts of its bursts of drawing requests, one burst a step."""
+    seconds = 5 if quick else 61
+    results = {}
+    for nominal in PACES_MS:
+        with tempfile.NamedTemporaryFile(suffix=".strace") as trace:
+            run_probe(["strace", "-f", "--seccomp-bpf", "-ttt", "-yy", "-e", "trace=connect,write,writev,sendmsg",
+                       "-o", trace.name, os.path.join(bench_dir, "quorvel_program_bench"), "pace", str(nominal),
+                       str(seconds)])
+            starts, printed = x_burst_starts(trace.name)
+        # The program plays for the given seconds after setting up and warming
+        # up, prints its figures and closes its window: the span before that.
+        if printed is None:
+            raise RuntimeError(f"pace {nominal} ms: the program printed nothing")
+        starts = [t for t in starts if printed - (seconds - 0.5) < t < printed]
+        intervals = [(b - a) * 1000 for a, b in zip(starts, starts[1:])]
+        if len(intervals) < 10:
+            raise RuntimeError(f"pace {nominal} ms: only {len(starts)} bursts of drawing seen")
+        errors = sorted(abs(i - nominal) for i in intervals)
+        results[nominal] = {
+            "intervals": len(intervals),
+            "seconds": starts[-1] - starts[0],
+            "mean_ms": statistics.fmean(intervals),
+            "p99_error_ms": errors[math.ceil(0.99 * len(errors)) - 1],
+            "min_ms": min(intervals),
+            "max_ms": max(intervals),
+        }
+    return results
+
+
 def run_start_up(bench_dir, quick):
     runs = 2 if quick else 11
     samples = {(who, scale): [] for who in ("floor", "program") for scale in (1, 2)}
@@ -153,7 +223,7 @@ def fmt_time(us):
     return f"{us / 1000:.2f} ms"
 
 
-def table(bench, cpu, start_up):
+def table(bench, cpu, start_up, pace):
     rows = []
     missed = []
 
@@ -239,6 +309,14 @@ def table(bench, cpu, start_up):
         row("Peak memory (VmHWM)" + at, f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
             "≤ floor + 10 MiB", p_mib - f_mib <= 10)
 
+    for nominal, p in sorted(pace.items(), reverse=True):
+        off = (p["mean_ms"] / nominal - 1) * 100
+        span = f"{p['intervals']} intervals over {p['seconds']:.0f} s, from {p['min_ms']:.1f} to {p['max_ms']:.1f} ms"
+        row(f"Pace at {nominal} ms: mean interval ({span})", f"{p['mean_ms']:.2f} ms ({off:+.2f}%)", "—", "—",
+            "within 0.3% of nominal", abs(off) <= 0.3)
+        row(f"Pace at {nominal} ms: 99th percentile of the interval's error", f"{p['p99_error_ms']:.2f} ms", "—",
+            "—", "< 5 ms (idle machine)", p["p99_error_ms"] < 5)
+
     header = ("Measure", "Quorvel", "Floor", "Ratio", "Target", "Met")
     lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
     lines += ["| " + " | ".join(r) + " |" for r in rows]
@@ -264,8 +342,10 @@ def main():
     cpu = run_processor_use(args.bench_dir, args.quick)
     print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
     start_up = run_start_up(args.bench_dir, args.quick)
+    print("Measuring the pace from outside ...", file=sys.stderr, flush=True)
+    pace = run_pace(args.bench_dir, args.quick)
 
-    text, missed = table(bench, cpu, start_up)
+    text, missed = table(bench, cpu, start_up, pace)
     print()
     print(text)
     print()
@@ -275,8 +355,8 @@ def main():
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"bench": bench, "cpu": {"/".join(k): v for k, v in cpu.items()},
-                       "start_up": {f"{who}@{scale}x": v for (who, scale), v in start_up.items()}}, f,
-                      indent=1)
+                       "start_up": {f"{who}@{scale}x": v for (who, scale), v in start_up.items()},
+                       "pace": pace}, f, indent=1)
     return 1 if errors else 0
 
 

@@ -8,9 +8,10 @@ packages=(
     libwxgtk3.2-dev
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
-    clang-tidy cppcheck devscripts
+    python3-pytest python3-pil openbox
+    clang-tidy clang-format cppcheck devscripts
     desktop-file-utils appstream dpkg-dev file
-    libbenchmark-dev libx11-dev
+    libbenchmark-dev libx11-dev strace
 )
 
 missing=()

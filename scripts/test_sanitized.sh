@@ -19,4 +19,4 @@ cd "$build"
 xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 300
 
 # The storm's figures, which ctest keeps to itself when the test passes.
-sed -n '/storm_test\.sh/,/^PASS$/p' Testing/Temporary/LastTest.log | grep -E '^(storm:|  )' || true
+sed -n '/test_storm\.py/,/ passed in /p' Testing/Temporary/LastTest.log | grep -E '^(storm:|  )' || true

@@ -528,11 +528,11 @@ TEST_F(AboutCommandTest, GameGoesOnBehindTheDialog)
     QuorvelView* view = CurrentView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->GetTimer()->IsRunning());
-    const int interval = view->GetTimer()->GetInterval();
+    const int interval = view->GetIntervalMs();
 
     RunAbout([&](AboutDialog&) {
         EXPECT_TRUE(view->GetTimer()->IsRunning());
-        EXPECT_EQ(view->GetTimer()->GetInterval(), interval);
+        EXPECT_EQ(view->GetIntervalMs(), interval);
         // The snake steps on the timer while the dialog is up.
         const Cell head = SnakeCells(*CurrentDocument()).front();
         EXPECT_TRUE(WaitFor([&] { return SnakeCells(*CurrentDocument()).front() != head; }, 2000));
@@ -540,5 +540,5 @@ TEST_F(AboutCommandTest, GameGoesOnBehindTheDialog)
 
     ASSERT_EQ(CurrentView(), view);
     EXPECT_TRUE(view->GetTimer()->IsRunning());
-    EXPECT_EQ(view->GetTimer()->GetInterval(), interval);
+    EXPECT_EQ(view->GetIntervalMs(), interval);
 }

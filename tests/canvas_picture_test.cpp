@@ -18,6 +18,7 @@
 
 #include "app/main_frame.h"
 #include "game/document.h"
+#include "view/board_colour.h"
 #include "view/canvas.h"
 #include "view/texture.h"
 #include "view/view.h"
@@ -92,7 +93,7 @@ protected:
             for (int y = 0; y < dc.GetSize().GetHeight(); y += texture.GetHeight())
                 dc.DrawBitmap(texture, x, y, false);
         dc.SetFont(Canvas()->GetFont());
-        dc.SetBrush(wxBrush(Canvas()->GetBackgroundColour()));
+        dc.SetBrush(wxBrush(BoardColour(Canvas()->GetBackgroundColour())));
         dc.SetPen(*wxBLACK_PEN);
     }
 

@@ -24,6 +24,7 @@
 #include <wx/pen.h>
 #include <wx/weakref.h>
 
+#include "view/board_colour.h"
 #include "view/canvas.h"
 #include "view/view.h"
 #include "game_test.h"
@@ -59,7 +60,7 @@ std::string Describe(std::uint32_t packed)
 
 wxColour Background()
 {
-    return Canvas()->GetBackgroundColour();
+    return BoardColour(Canvas()->GetBackgroundColour());
 }
 
 wxFont GameOverFont()
@@ -222,7 +223,7 @@ public:
             {
                 const bool border = x == board.x || x == right || y == board.y || y == bottom;
                 const bool line = !border && ((x - board.x) % cell == 0 || (y - board.y) % cell == 0);
-                Set(x, y, Pack(border ? kBlack : line ? kGrid : Background()));
+                Set(x, y, Pack(border ? kBlack : (line ? kGrid : Background())));
             }
     }
 
@@ -490,13 +491,13 @@ TEST_F(RenderingTest, SquaresCoverTheLinesLeftAndAboveOnly)
         {"the new snake is one band",
          kNewSnake,
          kFoodAway,
-         {{132, 133, kSnake},  // the crossing of the lines left of and above the head
+         {{132, 133, kSnake}, // the crossing of the lines left of and above the head
           {132, 137, kSnake},
-          {137, 135, kSnake},  // the lines between the squares are covered
+          {137, 135, kSnake}, // the lines between the squares are covered
           {142, 135, kSnake},
-          {146, 137, kSnake},  // the tail's last pixel
-          {147, 135, kGrid},   // the line right of the tail stays
-          {140, 138, kGrid},   // and the line below
+          {146, 137, kSnake}, // the tail's last pixel
+          {147, 135, kGrid},  // the line right of the tail stays
+          {140, 138, kGrid},  // and the line below
           {131, 135, back},
           {134, 132, back}}},
         {"food over the snake",
@@ -510,8 +511,8 @@ TEST_F(RenderingTest, SquaresCoverTheLinesLeftAndAboveOnly)
           {61, 8, kSnake},
           {66, 8, kSnake},
           {57, 17, kSnake},
-          {67, 8, kBlack},   // the border goes on right of the band
-          {57, 18, kBlack},  // and below it
+          {67, 8, kBlack},  // the border goes on right of the band
+          {57, 18, kBlack}, // and below it
           {67, 10, kGrid},
           {62, 13, kGrid},
           {57, 253, kFood},

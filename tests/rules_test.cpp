@@ -90,6 +90,7 @@ TEST(Rules, OneStep)
     const std::vector<Cell> start{{15, 25}, {16, 25}, {17, 25}};
     // A hook: head (5,5) going down meets the body's cells around (5,6).
     const std::vector<Cell> hook{{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}};
+    // clang-format off
     const std::vector<Case> cases{
         {"left", start, kFarFood, &QuorvelDocument::MoveLeft, true, {{14, 25}, {15, 25}, {16, 25}}, false, 0, false},
         {"up", start, kFarFood, &QuorvelDocument::MoveUp, true, {{15, 24}, {15, 25}, {16, 25}}, false, 0, false},
@@ -116,6 +117,7 @@ TEST(Rules, OneStep)
         {"eating into the tail's cell", {{5, 5}, {6, 5}, {6, 6}, {5, 6}}, {5, 6}, &QuorvelDocument::MoveDown, true,
          {{5, 6}, {5, 5}, {6, 5}, {6, 6}, {5, 6}}, true, 10, true},
     };
+    // clang-format on
 
     for (const Case& c : cases)
     {

@@ -68,7 +68,7 @@ TEST_F(ViewTest, FirstTickMovesLeftAfter300Ms)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(Head(), (Cell{14, 25}));
     EXPECT_GE(elapsed, 250);
-    EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+    EXPECT_EQ(view->GetIntervalMs(), 300);
     EXPECT_TRUE(view->GetTimer()->IsRunning());
 }
 
@@ -103,8 +103,8 @@ TEST_F(ViewTest, ArrowKeysSteer)
         EXPECT_EQ(Head(), c.head);
         EXPECT_EQ(view->GetDirection(), c.direction);
         EXPECT_EQ(Redrawn(), c.redraws);
-        // A turn leaves the timer's schedule alone.
-        EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+        // A turn leaves the interval alone.
+        EXPECT_EQ(view->GetIntervalMs(), 300);
 
         Tick();
         EXPECT_EQ(Head(), c.nextTick);
@@ -139,8 +139,10 @@ TEST_F(ViewTest, AfterGameOverKeysRedrawAndOnlyOtherKeysPassOn)
         bool handled;
     };
     // Arrows stay handled; other keys go on so that the menu shortcuts work.
+    // clang-format off
     const Case cases[] = {{WXK_LEFT, false, true}, {WXK_UP, false, true}, {WXK_NUMPAD_RIGHT, false, true},
                           {'N', true, false}, {WXK_F4, false, false}, {'Q', false, false}};
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.key);
@@ -174,28 +176,34 @@ TEST_F(ViewTest, EatingSetsTheIntervalByLength)
         QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
         Tick();
         ASSERT_EQ(document->GetSnake().GetCount(), static_cast<size_t>(c.lengthAfter));
-        EXPECT_EQ(view->GetTimer()->GetInterval(), c.intervalMs);
+        EXPECT_EQ(view->GetIntervalMs(), c.intervalMs);
+        // Armed for the rest of the new interval, less what drawing took.
+        EXPECT_LE(view->GetTimer()->GetInterval(), c.intervalMs);
+        EXPECT_GE(view->GetTimer()->GetInterval(), c.intervalMs - 20);
         EXPECT_TRUE(view->GetTimer()->IsRunning());
-        EXPECT_FALSE(view->GetTimer()->IsOneShot());
     }
 }
 
 TEST_F(ViewTest, TurningKeyThatEatsRestartsTheTimerAtOnce)
 {
-    QuorvelDocumentTestAccess::SetFood(*document, Cell{15, 24});
-    // Let most of the first interval pass, then eat with a turn.
-    wxMilliSleep(200);
+    // Let most of the first interval pass, events flowing, then eat with a
+    // turn. The food goes above the head as it is then: a slow run may have
+    // let the first tick come first.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(200); }));
+    const Cell food{Head().x, Head().y - 1};
+    QuorvelDocumentTestAccess::SetFood(*document, food);
     const auto eaten = std::chrono::steady_clock::now();
     ASSERT_TRUE(PressKey(WXK_UP));
     ASSERT_EQ(document->GetScore(), 10u);
-    EXPECT_EQ(view->GetTimer()->GetInterval(), 335);
+    EXPECT_EQ(view->GetIntervalMs(), 335);
 
     // The next tick comes a full new interval after the step, not at the old schedule.
-    ASSERT_TRUE(WaitFor([&] { return Head() != Cell{15, 24}; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Head() != food; }, 2000));
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - eaten).count();
     EXPECT_GE(elapsed, 300);
-    EXPECT_EQ(Head(), (Cell{15, 23}));
+    EXPECT_EQ(Head(), (Cell{food.x, food.y - 1}));
 }
 
 TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
@@ -215,7 +223,7 @@ TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
     EXPECT_EQ(Canvas()->GetView(), view);
     EXPECT_EQ(view->GetFrame(), Canvas());
     EXPECT_EQ(view->GetDirection(), wxLEFT);
-    EXPECT_EQ(view->GetTimer()->GetInterval(), 300);
+    EXPECT_EQ(view->GetIntervalMs(), 300);
     EXPECT_EQ(Head(), (Cell{15, 25}));
     EXPECT_EQ(MainFrame()->GetTitle(), "Quorvel");
 }
@@ -256,10 +264,10 @@ TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
 
     // The frame itself shrunk to nothing, then grown back.
     MainFrame()->SetClientSize(wxSize(300, 0));
-    WaitFor([] { return Canvas()->GetClientSize().GetHeight() == 0; }, 1000);
+    ASSERT_TRUE(WaitFor([] { return Canvas()->GetClientSize().GetHeight() == 0; }));
     Tick();
     ASSERT_TRUE(SetCanvasSize(kCanvasSize));
-        EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), kCanvasSize);
+    EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), kCanvasSize);
 }
 
 // The shortcut is seen only when the canvas passes the key on: pressed for

@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 #include <wx/region.h>
 
+#include "view/board_colour.h"
 #include "view/texture.h"
 #include "view/view.h"
 
@@ -112,8 +113,9 @@ void QuorvelCanvas::RedrawBuffer()
         return;
 
     // The board is filled with the window's background colour, which a
-    // change of the desktop's theme may change.
-    const wxColour boardColour = GetBackgroundColour();
+    // change of the desktop's theme may change, unless the snake or the
+    // food would hardly stand out from it.
+    const wxColour boardColour = BoardColour(GetBackgroundColour());
     if (!m_boardColour.IsOk() || boardColour != m_boardColour)
     {
         m_boardColour = boardColour;
@@ -135,7 +137,7 @@ void QuorvelCanvas::RedrawChanges()
 
     PrepareDC(m_bufferDC);
     wxRegion changed;
-    if (GetBackgroundColour() != m_boardColour || !m_view->TakeChanges(m_bufferDC, changed))
+    if (BoardColour(GetBackgroundColour()) != m_boardColour || !m_view->TakeChanges(m_bufferDC, changed))
     {
         RedrawBuffer();
         Refresh(false);

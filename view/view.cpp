@@ -1,6 +1,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <wx/app.h>
 #include <wx/window.h>
@@ -98,7 +99,16 @@ void QuorvelView::CreateTimer()
     const int id = m_timerId.GetValue();
     m_timer = std::make_unique<wxTimer>(this, id);
     Bind(wxEVT_TIMER, &QuorvelView::OnTimer, this, id);
-    m_timer->Start(kStartIntervalMs, wxTIMER_CONTINUOUS);
+    m_schedule.Start(m_clock(), std::chrono::milliseconds(kStartIntervalMs));
+    ArmTimer();
+}
+
+void QuorvelView::ArmTimer()
+{
+    // One-shot: a continuous timer counts each interval from when its tick
+    // was handled, so every late tick would push all later ones back.
+    if (m_timer)
+        m_timer->StartOnce(m_schedule.DelayMs(m_clock()));
 }
 
 void QuorvelView::OnKeyDown(wxKeyEvent& event)
@@ -134,15 +144,18 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
 
 void QuorvelView::OnTimer(wxTimerEvent&)
 {
-    QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
-    if (!document)
-        return;
+    // Before the step, which may start a new schedule by eating.
+    m_schedule.Advance(m_clock());
 
+    QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     const Move move = MoveFor(m_direction);
-    if (!move)
-        return;
-    ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
-    RedrawCanvas();
+    if (document && move)
+    {
+        ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
+        RedrawCanvas();
+    }
+    // The timer goes on while the view lives, game over or not.
+    ArmTimer();
 }
 
 QuorvelView::Move QuorvelView::MoveFor(int direction)
@@ -175,8 +188,9 @@ void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection di
     // The count is unsigned: a length under 3 would wrap and be capped too.
     const size_t grown = document.GetSnake().GetCount() - kStartLength;
     const int steps = static_cast<int>(std::min<size_t>(grown, kMaxSpeedSteps));
-    // Starting a running timer restarts it: the next tick is a full interval away.
-    m_timer->Start(kBaseIntervalMs - kIntervalStepMs * steps, wxTIMER_CONTINUOUS);
+    // The next tick is a full new interval after this step, by tick or by key.
+    m_schedule.Start(m_clock(), std::chrono::milliseconds(kBaseIntervalMs - kIntervalStepMs * steps));
+    ArmTimer();
 }
 
 void QuorvelView::RedrawCanvas()

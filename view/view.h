@@ -11,6 +11,7 @@
 
 #include "game/board.h"
 #include "game/cell.h"
+#include "view/tick_schedule.h"
 
 class QuorvelDocument;
 class wxRegion;
@@ -41,8 +42,11 @@ public:
     bool OnClose(bool deleteWindow) override;
 
     int GetDirection() const { return m_direction; }
-    // Null while the view is detached from the canvas.
+    // Null while the view is detached from the canvas. A one-shot timer,
+    // armed after each tick for the time left to the next one.
     const wxTimer* GetTimer() const { return m_timer.get(); }
+    // The interval between ticks that the game runs at.
+    int GetIntervalMs() const { return static_cast<int>(m_schedule.GetInterval().count()); }
 
 private:
     using Move = bool (QuorvelDocument::*)(bool& ate);
@@ -55,6 +59,8 @@ private:
     void ApplyMove(QuorvelDocument& document, Move move, wxDirection direction);
     void RedrawCanvas();
     void CreateTimer();
+    // Re-arms the timer for the next deadline of the schedule.
+    void ArmTimer();
 
     int ComputeCellSize(const wxSize& size) const;
     wxRect ComputeBoardRect(const wxSize& size, int cellSize) const;
@@ -70,6 +76,9 @@ private:
     // window or timer is handed the same id meanwhile.
     wxWindowIDRef m_timerId;
     std::unique_ptr<wxTimer> m_timer;
+    TickSchedule m_schedule;
+    // The schedule's clock; the tests put a clock of their own here.
+    TickSchedule::Clock::time_point (*m_clock)() = [] { return TickSchedule::Clock::now(); };
 
     // What the canvas's buffer shows of this game: what a step compares
     // the game with to find the few rectangles it changed.
@@ -91,6 +100,8 @@ private:
         bool valid = false;
     };
     Shown m_shown;
+
+    friend class QuorvelViewTestAccess;
 
     wxDECLARE_DYNAMIC_CLASS(QuorvelView);
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,731 @@
+"""Drives the real program from outside, as a player would, on an X display
+of its own: presses keys through XTEST (xdotool), reads the window back by
+its id (xwd) in device pixels, and reads the board's cells off the picture.
+
+Every game-level fact the end-to-end tests check lives here once: what the
+start of a game looks like, whether the snake was painted, how About is
+opened and closed, how the program ends.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+from PIL import Image, ImageChops
+
+TITLE = "Quorvel"
+ABOUT_TITLE = "About Quorvel..."
+
+# What the board shows, as the game draws it.
+SNAKE = (0, 0, 127)
+FOOD = (0, 150, 50)
+BLACK = (0, 0, 0)
+GRID = (192, 192, 192)
+COLUMNS, ROWS = 25, 50
+# A new game: three cells in row 25, the head at column 15, heading left,
+# one step every 300 ms.
+START_ROW = 25
+START_HEAD_COLUMN = 15
+START_LENGTH = 3
+START_STEP_MS = 300
+
+# A dialog's OK button sits at the bottom, centred, this far above its edge.
+OK_BUTTON_FROM_BOTTOM = 15
+
+
+def wait_until(condition, timeout, message, interval=0.05):
+    """Polls condition until it returns something true, and returns that;
+    fails with message once timeout seconds have passed without it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(message)
+        time.sleep(interval)
+
+
+def holds_for(condition, seconds, interval=0.05):
+    """True if condition stays true for the whole time: for checking that
+    something does not happen (a second launch of a link, say)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition():
+            return False
+        time.sleep(interval)
+    return condition()
+
+
+class Geometry:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __eq__(self, other):
+        return isinstance(other, Geometry) and self.as_tuple() == other.as_tuple()
+
+    def as_tuple(self):
+        return (self.x, self.y, self.width, self.height)
+
+    def __repr__(self):
+        return "%dx%d+%d+%d" % (self.width, self.height, self.x, self.y)
+
+    @property
+    def centre(self):
+        return (self.x + self.width // 2, self.y + self.height // 2)
+
+
+def parse_xwd(data):
+    """An X window dump (xwd) of a true-colour window as an RGB image."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, _, _, _, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask = fields[14:17]
+    ncolours = fields[19]
+    if bits_per_pixel != 32 or (red_mask, green_mask, blue_mask) != (0xFF0000, 0xFF00, 0xFF):
+        raise ValueError("not a 24-bit true-colour dump: %d bits per pixel" % bits_per_pixel)
+    start = header_size + 12 * ncolours
+    pixels = data[start:start + bytes_per_line * height]
+    mode = "BGRX" if byte_order == 0 else "XRGB"
+    return Image.frombuffer("RGB", (width, height), pixels, "raw", mode, bytes_per_line, 1)
+
+
+def count_colour(image, colour, box=None):
+    """How many pixels of the image (or of a box of it) are in the colour."""
+    if box is not None:
+        image = image.crop(box)
+    colours = image.getcolors(image.width * image.height) or []
+    return sum(n for n, c in colours if c == colour)
+
+
+def distinct_colours(image, box):
+    part = image.crop(box)
+    return len(part.getcolors(part.width * part.height) or [])
+
+
+def _mask(image, colour):
+    """One byte per pixel: 255 where the image has the colour, else 0."""
+    bands = [band.point(lambda v, want=want: 255 if v == want else 0)
+             for band, want in zip(image.split(), colour)]
+    r, g, b = bands
+    return ImageChops.multiply(ImageChops.multiply(r, g), b)
+
+
+def _line_starts(counts, expected):
+    """The first index of each run of high counts, if there are expected runs."""
+    top = max(counts) if counts else 0
+    if top == 0:
+        return None
+    high = [i for i, n in enumerate(counts) if n >= top * 0.6]
+    starts = [i for i in high if i - 1 not in high]
+    return starts if len(starts) == expected else None
+
+
+class Board:
+    """The board's place on a picture: its top-left pixel and the cell size,
+    found from the grid lines rather than worked out from the layout."""
+
+    def __init__(self, x, y, cell):
+        self.x, self.y, self.cell = x, y, cell
+
+    def square(self, column, row):
+        x0, y0 = self.x + column * self.cell, self.y + row * self.cell
+        return (x0, y0, x0 + self.cell, y0 + self.cell)
+
+    def __repr__(self):
+        return "board at (%d, %d), cells of %d px" % (self.x, self.y, self.cell)
+
+
+class Picture:
+    """One capture of the canvas: the image and the board read off it."""
+
+    def __init__(self, image, taken):
+        self.image = image
+        self.taken = taken
+        self.board = self._find_board()
+        self.snake = self._cells_in(SNAKE)
+        food = self._cells_in(FOOD)
+        self.food = next(iter(food)) if len(food) == 1 else None
+
+    def _find_board(self):
+        # The grey grid lines run the board's length; the texture has no such lines.
+        mask = _mask(self.image, GRID).tobytes()
+        width, height = self.image.size
+        if width == 0 or height == 0:
+            return None
+        columns = _line_starts([mask[x::width].count(255) for x in range(width)], COLUMNS - 1)
+        rows = _line_starts([mask[y * width:(y + 1) * width].count(255) for y in range(height)], ROWS - 1)
+        if not columns or not rows:
+            return None
+        cell = (columns[-1] - columns[0]) // (COLUMNS - 2)
+        if cell <= 0 or (rows[-1] - rows[0]) // (ROWS - 2) != cell:
+            return None
+        return Board(columns[0] - cell, rows[0] - cell, cell)
+
+    def _cells_in(self, colour):
+        """The cells whose whole square is in the colour."""
+        if self.board is None:
+            return frozenset()
+        found = set()
+        pixels = self.image.load()
+        half = self.board.cell // 2
+        for column in range(COLUMNS):
+            for row in range(ROWS):
+                x0, y0, x1, y1 = self.board.square(column, row)
+                if pixels[x0 + half, y0 + half] != colour:
+                    continue
+                if distinct_colours(self.image, (x0, y0, x1, y1)) == 1:
+                    found.add((column, row))
+        return frozenset(found)
+
+    @property
+    def has_snake(self):
+        return bool(self.snake)
+
+    @property
+    def snake_rows(self):
+        """The snake's top and bottom row on the board."""
+        rows = [row for _, row in self.snake]
+        return (min(rows), max(rows)) if rows else None
+
+    def stray_snake_pixels(self):
+        """Pixels in the snake's colour outside its whole squares."""
+        cell = self.board.cell if self.board else 0
+        return count_colour(self.image, SNAKE) - len(self.snake) * cell * cell
+
+    def lies_in_one_row(self):
+        return self.has_snake and self.snake_rows[0] == self.snake_rows[1]
+
+    def straight_snake_columns(self, row, length):
+        """The columns of a straight snake of length cells in row, left to
+        right from its leftmost (wrapping at the edge), or None. The food may
+        lie on one of its cells and be drawn over it."""
+        for first in range(COLUMNS):
+            cells = {((first + i) % COLUMNS, row) for i in range(length)}
+            hidden = cells - self.snake
+            if self.snake <= cells and len(hidden) <= 1 and hidden <= {self.food}:
+                return [(first + i) % COLUMNS for i in range(length)]
+        return None
+
+    def shows_a_new_game(self):
+        """The start of a game: three cells side by side in the start row."""
+        return self.straight_snake_columns(START_ROW, START_LENGTH) is not None
+
+    def outline_pixels_not_in(self, box, colours):
+        """How many pixels of a rectangle's outline (x, y, width, height) are
+        in none of the colours."""
+        x, y, w, h = box
+        points = {(x + i, y) for i in range(w)} | {(x + i, y + h - 1) for i in range(w)}
+        points |= {(x, y + j) for j in range(h)} | {(x + w - 1, y + j) for j in range(h)}
+        width, height = self.image.size
+        pixels = self.image.load()
+        return sum(1 for (px, py) in points
+                   if 0 <= px < width and 0 <= py < height and pixels[px, py] not in colours)
+
+    def save(self, path):
+        self.image.save(path)
+
+
+class Display:
+    """A private X server (Xvfb) on a display number of its own, optionally
+    with a window manager on it."""
+
+    def __init__(self, size=(1280, 1024), window_manager=False, workdir=None):
+        self.size = size
+        self.workdir = workdir or tempfile.mkdtemp(prefix="quorvel-e2e-")
+        self._log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
+        reader, writer = os.pipe()
+        self._server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % size,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(writer,), stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
+        os.close(writer)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([reader], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(reader, 16) if ready else b""
+            if not chunk:
+                os.close(reader)
+                self.close()
+                raise RuntimeError("Xvfb did not start: " + self.server_log())
+            number += chunk
+        os.close(reader)
+        self.name = ":" + number.decode().strip()
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("XAUTHORITY", "WAYLAND_DISPLAY", "DESKTOP_SESSION")}
+        self.env["DISPLAY"] = self.name
+        self._window_manager = None
+        self._root = None
+        if window_manager:
+            self.start_window_manager()
+
+    def server_log(self):
+        with open(os.path.join(self.workdir, "xvfb.log"), errors="replace") as f:
+            return f.read()
+
+    def start_window_manager(self):
+        self._window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
+                   10, "the window manager did not start")
+
+    def run(self, command, check=True, text=True):
+        """Runs an X client on this display and returns its output."""
+        result = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=text, timeout=30)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(command), result.stderr))
+        return result.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run(["xdotool"] + [str(a) for a in args], check=check)
+
+    def find_windows(self, title):
+        """Visible windows whose title is exactly title."""
+        out = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False)
+        return [int(line) for line in out.split()]
+
+    def window_info(self, window):
+        """xwininfo's fields of a window, or None once it is gone."""
+        out = self.run(["xwininfo", "-id", str(window)], check=False)
+        info = {}
+        for line in out.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                info[key.strip()] = value.strip()
+        return info or None
+
+    def geometry(self, window):
+        info = self.window_info(window)
+        if info is None:
+            return None
+        return Geometry(int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                        int(info["Width"]), int(info["Height"]))
+
+    def top_level_windows(self):
+        """The root window's children, as ids."""
+        out = self.run(["xwininfo", "-root", "-children"], check=False)
+        return [int(m.group(1), 16) for m in re.finditer(r"^\s+(0x[0-9a-f]+)", out, re.M)]
+
+    def root(self):
+        if self._root is None:
+            out = self.run(["xwininfo", "-root"])
+            self._root = int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
+        return self._root
+
+    def menu_is_open(self):
+        """A popup menu is an override-redirect window, shown."""
+        for window in self.top_level_windows():
+            info = self.window_info(window) or {}
+            if info.get("Override Redirect State") == "yes" and info.get("Map State") == "IsViewable":
+                return True
+        return False
+
+    def capture(self, window):
+        """The window's pixels, in device pixels, as an RGB image."""
+        data = self.run(["xwd", "-silent", "-id", str(window)], text=False)
+        return parse_xwd(data)
+
+    def point_at(self, geometry):
+        # Without a window manager keys go to the window under the pointer.
+        x, y = geometry.centre
+        self.xdotool("mousemove", x, y)
+
+    def close(self):
+        for process in (self._window_manager, self._server):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._log.close()
+
+
+class About:
+    """The About dialog, open over the game."""
+
+    def __init__(self, game, window):
+        self.game = game
+        self.display = game.display
+        self.window = window
+        self.geometry = self._settled_geometry()
+
+    def _settled_geometry(self):
+        # Its geometry may take a moment to settle after it appears.
+        last = [None]
+
+        def settled():
+            now = self.display.geometry(self.window)
+            same = now is not None and now == last[0]
+            last[0] = now
+            return now if same else None
+
+        return wait_until(settled, 3, "the About dialog kept changing its size and place", interval=0.1)
+
+    def is_open(self):
+        return self.window in self.display.find_windows(ABOUT_TITLE)
+
+    def capture(self):
+        return self.display.capture(self.window)
+
+    def links(self):
+        """The centre of each link's text on the screen, top to bottom, once
+        two are drawn (found by the theme's link blue)."""
+        def two_links():
+            found = _link_centres(self.capture())
+            return found if len(found) == 2 else None
+
+        centres = wait_until(two_links, 5, "the About dialog does not show its two links")
+        return [(self.geometry.x + x, self.geometry.y + y) for x, y in centres]
+
+    def click(self, point):
+        self.display.xdotool("mousemove", point[0], point[1], "click", 1)
+
+    def close_with_ok(self):
+        g = self.geometry
+        self.click((g.x + g.width // 2, g.y + g.height - OK_BUTTON_FROM_BOTTOM))
+        self._wait_closed("OK did not close the About dialog")
+
+    def close_with_escape(self):
+        x, y = self.geometry.centre
+        self.display.xdotool("mousemove", x, y, "key", "Escape")
+        self._wait_closed("Escape did not close the About dialog")
+
+    def _wait_closed(self, message):
+        wait_until(lambda: not self.is_open(), 5, message)
+        self.game.point_at_window()
+
+
+def _link_centres(image):
+    # Link text is the theme's blue; every other text is dark grey and the
+    # background light grey.
+    width, height = image.size
+    pixels = image.load()
+    spans = []
+    for y in range(height):
+        xs = [x for x in range(width) if _is_link_blue(pixels[x, y])]
+        if not xs:
+            continue
+        # The underline may stand a row or two below the text.
+        if spans and y - spans[-1][1] <= 3:
+            top, _, left, right = spans[-1]
+            spans[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
+        else:
+            spans.append((y, y, xs[0], xs[-1]))
+    return [((left + right) // 2, (top + bottom) // 2) for top, bottom, left, right in spans]
+
+
+def _is_link_blue(colour):
+    r, _, b = colour
+    return b >= 150 and b - r >= 60
+
+
+class Game:
+    """The program, started on a display, and what a player can do to it."""
+
+    def __init__(self, display, command, env=None, workdir=None):
+        self.display = display
+        self.workdir = workdir or display.workdir
+        self.stderr_path = os.path.join(self.workdir, "program.stderr")
+        self.stdout_path = os.path.join(self.workdir, "program.stdout")
+        env_all = dict(display.env)
+        env_all.update(env or {})
+        self.launched = time.monotonic()
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen(command, env=env_all, stdin=subprocess.DEVNULL,
+                                            stdout=out, stderr=err, start_new_session=True)
+        try:
+            self.window = wait_until(self._first_window, 20, "no window titled %s appeared" % TITLE)
+        except BaseException:
+            self.stop()
+            raise
+        self._menu_bar = None
+        self.point_at_window()
+
+    def _first_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the game ended before it showed a window (status %d): %s"
+                                 % (self.process.returncode, self.stderr()[-2000:]))
+        windows = self.display.find_windows(TITLE)
+        return windows[0] if windows else None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    # What the player sees.
+
+    def title(self):
+        return self.display.xdotool("getwindowname", self.window, check=False).strip()
+
+    def geometry(self):
+        return self.display.geometry(self.window)
+
+    def capture_window(self):
+        return self.display.capture(self.window)
+
+    def menu_bar_height(self, image=None):
+        """Where the canvas starts, in device pixels: the first row that
+        leaves the menu bar's colour at the left edge (where no menu title
+        is) and is stone texture, not flat. None while nothing is painted."""
+        image = image or self.capture_window()
+        menu = image.getpixel((0, 0))
+        strip = min(4, image.width)
+        for y in range(image.height):
+            if set(image.crop((0, y, strip, y + 1)).getdata()) == {menu}:
+                continue
+            if distinct_colours(image, (0, y, image.width, y + 1)) > 12:
+                return y
+        return None
+
+    def canvas_box(self, image):
+        if self._menu_bar is None:
+            self._menu_bar = self.menu_bar_height(image)
+        top = self._menu_bar or 0
+        return (0, top, image.width, image.height)
+
+    def look(self):
+        """The canvas as it is on the screen now, in device pixels."""
+        taken = time.monotonic()
+        image = self.capture_window()
+        if self._menu_bar is None:
+            self._menu_bar = self.menu_bar_height(image)
+            if self._menu_bar is None:
+                return Picture(Image.new("RGB", (0, 0)), taken)
+        return Picture(image.crop(self.canvas_box(image)), taken)
+
+    def wait_for(self, condition, message, timeout=5):
+        """The first picture of the canvas for which condition holds. The
+        message may be a function of the last picture seen."""
+        last = []
+
+        def check():
+            last[:] = [self.look()]
+            return last[0] if condition(last[0]) else None
+
+        try:
+            return wait_until(check, timeout, "")
+        except AssertionError:
+            raise AssertionError(message(last[0]) if callable(message) else message) from None
+
+    def wait_for_snake(self):
+        # The window can be mapped before its first paint.
+        return self.wait_for(lambda p: p.has_snake, "no snake was painted", timeout=10)
+
+    def texture_reaches_the_edges(self):
+        """Whether the stone texture shows along the canvas's left, right and
+        bottom edges, and which edge it misses if not."""
+        image = self.capture_window()
+        top = self.canvas_box(image)[1]
+        w, h = image.size
+        edges = {"left": (0, top, 4, h), "right": (w - 4, top, w, h), "bottom": (0, h - 4, w, h)}
+        for name, box in edges.items():
+            if distinct_colours(image, box) <= 12:
+                return name
+        return None
+
+    # What the player does.
+
+    def point_at_window(self):
+        geometry = self.geometry()
+        if geometry:
+            self.display.point_at(geometry)
+
+    def press(self, *keys, delay_ms=None):
+        args = ["key"]
+        if delay_ms is not None:
+            args += ["--delay", delay_ms]
+        self.display.xdotool(*(args + list(keys)))
+
+    def press_until(self, key, condition, message, timeout=1.5, tries=3):
+        """Presses a key until condition holds, a few times at most: the first
+        press can come before the window has the keyboard focus."""
+        for _ in range(tries):
+            self.press(key)
+            try:
+                return wait_until(condition, timeout, message)
+            except AssertionError:
+                pass
+        raise AssertionError(message)
+
+    def hold(self, key, seconds):
+        """Holds a key down long enough for the keyboard to repeat it."""
+        self.display.xdotool("keydown", key)
+        time.sleep(seconds)
+        self.display.xdotool("keyup", key)
+
+    def steer(self, key, way):
+        """Presses an arrow key until the snake is seen to go up or down
+        ("up" or "down") from where it lies."""
+        start = self.wait_for_snake()
+        top, bottom = start.snake_rows
+        moved = {"up": lambda now: now.has_snake and now.snake_rows[0] < top,
+                 "down": lambda now: now.has_snake and now.snake_rows[1] > bottom}[way]
+        names = {"Up": "the up arrow", "Down": "the down arrow",
+                 "KP_Up": "the keypad's up arrow", "KP_Down": "the keypad's down arrow"}
+        return self.press_until_seen(key, moved, "%s did not move the snake" % names.get(key, key))
+
+    def new_game(self):
+        """Ctrl+N; returns the new game's first picture."""
+        return self.press_until_seen("ctrl+n", lambda p: p.shows_a_new_game(),
+                                     "Ctrl+N did not start a new game")
+
+    def press_until_seen(self, key, condition, message):
+        """Presses a key until a picture of the canvas shows condition, and
+        returns that picture."""
+        def seen():
+            picture = self.look()
+            return picture if condition(picture) else None
+
+        return self.press_until(key, seen, message)
+
+    def resize(self, width, height):
+        self.display.xdotool("windowsize", self.window, width, height)
+        self._menu_bar = None
+        self.point_at_window()
+
+    def resize_and_settle(self, width, height):
+        """Resizes the frame and returns its size once it has settled."""
+        self.resize(width, height)
+        last = [None]
+
+        def settled():
+            now = self.geometry()
+            same = now is not None and last[0] is not None and \
+                (now.width, now.height) == (last[0].width, last[0].height)
+            last[0] = now
+            return (now.width, now.height) if same else None
+
+        return wait_until(settled, 3, "the window kept changing its size", interval=0.1)
+
+    def open_about(self):
+        """File > About... by the keyboard. Without a window manager F10 opens
+        the File menu with nothing chosen yet; two steps down (the separator
+        is passed over) is About..."""
+        self.press("F10")
+        wait_until(self.display.menu_is_open, 5, "F10 did not open the File menu")
+        self.press("Down", "Down", "Return")
+        window = wait_until(lambda: (self.display.find_windows(ABOUT_TITLE) or [None])[0], 5,
+                            "File > About... showed no '%s' dialog" % ABOUT_TITLE)
+        return About(self, window)
+
+    # How the program ends.
+
+    def is_running(self):
+        return self.process.poll() is None
+
+    def quit_with_alt_f4(self):
+        """Alt+F4, as a player would; the program must end with status 0.
+        Pressed again if the first press came before the focus."""
+        self.point_at_window()
+        self.press_until("alt+F4", lambda: not self.is_running(), "Alt+F4 did not end the game",
+                         timeout=5)
+        status = self.exit_status()
+        assert status == 0, "the game ended with status %d after Alt+F4" % status
+
+    def exit_status(self, timeout=10):
+        """The program's exit status, once it has ended."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the game did not end") from None
+
+    def stderr(self):
+        with open(self.stderr_path, errors="replace") as f:
+            return f.read()
+
+    def peak_memory_kib(self):
+        with open("/proc/%d/status" % self.pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
+    def executable(self):
+        return os.readlink("/proc/%d/exe" % self.pid)
+
+    def other_windows(self):
+        """Names of the shown top-level windows that are neither the frame nor
+        the About dialog (an assert dialog, say). Popup menus are let be:
+        they are override-redirect windows of the frame's own menu bar."""
+        names = []
+        shown = self.display.xdotool("search", "--onlyvisible", "--maxdepth", 1, "--name", "", check=False)
+        for window in (int(w) for w in shown.split()):
+            if window in (self.window, self.display.root()):
+                continue
+            info = self.display.window_info(window)
+            if not info or info.get("Map State") != "IsViewable" or \
+                    info.get("Override Redirect State") == "yes":
+                continue
+            name = self.display.xdotool("getwindowname", window, check=False).strip()
+            if name != ABOUT_TITLE:
+                names.append(name)
+        return names
+
+    def window_icons(self):
+        """The window's icon pictures (_NET_WM_ICON) as RGBA images."""
+        out = self.display.run(["xprop", "-notype", "-id", str(self.window), "32c", "_NET_WM_ICON"])
+        if "=" not in out:
+            return []
+        values = [int(v) for v in out.split("=", 1)[1].split(",")]
+        icons = []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            argb, values = values[2:2 + width * height], values[2 + width * height:]
+            icon = Image.new("RGBA", (width, height))
+            icon.putdata([((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255) for v in argb])
+            icons.append(icon)
+        return icons
+
+    def window_class(self):
+        return self.display.run(["xprop", "-id", str(self.window), "WM_CLASS"], check=False)
+
+    def stop(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+
+def same_pixels(a, b):
+    """Two RGBA pictures equal pixel for pixel, fully transparent pixels
+    equal whatever their colour."""
+    def visible(image):
+        return [p if p[3] else (0, 0, 0, 0) for p in image.convert("RGBA").getdata()]
+    return a.size == b.size and visible(a) == visible(b)
+
+
+def save_screenshot(program, path, scale=1):
+    """Starts the game on a display of its own, of the given scale
+    (GDK_SCALE), and saves its window as a player first sees it, once the
+    snake is painted."""
+    display = Display()
+    game = None
+    try:
+        game = Game(display, [program], env={"GDK_SCALE": str(scale)})
+        game.wait_for_snake()
+        # No time stamps (PIL writes none), so that only a changed picture
+        # changes the file.
+        game.capture_window().save(path)
+    finally:
+        if game:
+            game.stop()
+        display.close()
+        shutil.rmtree(display.workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    import sys
+    if len(sys.argv) not in (4, 5) or sys.argv[1] != "screenshot":
+        sys.exit("usage: driver.py screenshot PROGRAM FILE.png [SCALE]")
+    save_screenshot(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) == 5 else 1)

@@ -1,0 +1,47 @@
+"""The real program as a player meets it: the window, the arrow keys, File >
+New by its shortcut, and Alt+F4."""
+
+
+def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
+    assert game.title() == "Quorvel", "the window is not titled Quorvel"
+    game.wait_for_snake()
+    menu_bar = game.menu_bar_height()
+    assert menu_bar is not None and 0 < menu_bar < 60, \
+        "no game canvas right under the menu bar (it starts %s px down)" % menu_bar
+    missing = game.texture_reaches_the_edges()
+    assert missing is None, "the stone texture does not reach the window's %s edge" % missing
+
+
+def test_the_up_arrow_lifts_the_snake(game):
+    game.steer("Up", "up")
+
+
+def test_each_turning_key_moves_the_snake_at_once(game):
+    # Up until it is seen, since the first press can come before the focus;
+    # then Left, and the snake lies in one row again.
+    game.steer("Up", "up")
+    before = game.press_until_seen("Left", lambda now: now.lies_in_one_row(),
+                                   "the left arrow did not turn the snake")
+    # Three turns up and back left within a tick: each turn is a step of its
+    # own, so the snake climbs three rows (one more for a tick that comes
+    # while it heads up), where a game that only stepped on its timer would
+    # climb at most one.
+    game.press("Up", "Left", "Up", "Left", "Up", "Left", delay_ms=20)
+
+    def rows_climbed(now):
+        return before.snake_rows[0] - now.snake_rows[0] if now.has_snake else 0
+
+    game.wait_for(lambda now: now.lies_in_one_row() and rows_climbed(now) >= 3,
+                  lambda now: "three quick turns up moved the snake %d rows up, not 3: "
+                              "a turning key did not move it at once" % rows_climbed(now))
+
+
+def test_ctrl_n_starts_a_new_game_in_the_same_window(game):
+    game.steer("Up", "up")
+    game.new_game()
+    assert game.title() == "Quorvel", "Ctrl+N changed the window's title to %r" % game.title()
+
+
+def test_alt_f4_ends_the_game(game):
+    game.wait_for_snake()
+    game.quit_with_alt_f4()

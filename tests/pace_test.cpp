@@ -1,0 +1,356 @@
+// The game's pace: the schedule of deadlines on its own with a clock the
+// test sets, the view keeping to it through real key and timer events, and
+// the toolkit's real timer over a few seconds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "view/tick_schedule.h"
+#include "view/view.h"
+#include "game_test.h"
+#include "test_support.h"
+
+using std::chrono::milliseconds;
+using Clock = TickSchedule::Clock;
+
+// Puts a clock of the test's own under a view's schedule.
+class QuorvelViewTestAccess
+{
+public:
+    // As if the game had started at the clock's present time.
+    static void UseClock(QuorvelView& view, Clock::time_point (*clock)())
+    {
+        view.m_clock = clock;
+        view.m_schedule.Start(clock(), view.m_schedule.GetInterval());
+        view.ArmTimer();
+    }
+};
+
+namespace
+{
+
+Clock::time_point At(int ms)
+{
+    return Clock::time_point(milliseconds(ms));
+}
+
+// What the schedule is told, at a time in milliseconds from its start.
+enum class Op
+{
+    Tick,       // the tick due was handled
+    Eat,        // a turning key ate: a new schedule
+    TickAndEat  // the tick due was handled, and its step ate
+};
+
+struct Step
+{
+    Op op;
+    int atMs;
+    int newIntervalMs; // for eating
+    int delayMs;       // expected: from atMs to the next deadline
+};
+
+} // namespace
+
+TEST(TickSchedule, KeepsToStartPlusMultiplesOfTheInterval)
+{
+    struct Case
+    {
+        const char* name;
+        int intervalMs;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"on time", 50, {{Op::Tick, 50, 0, 50}, {Op::Tick, 100, 0, 50}, {Op::Tick, 150, 0, 50}}},
+        {"late ticks do not push the later ones back",
+         50,
+         {{Op::Tick, 53, 0, 47}, {Op::Tick, 104, 0, 46}, {Op::Tick, 199, 0, 1}, {Op::Tick, 200, 0, 50}}},
+        {"a timer that fires a little early", 300, {{Op::Tick, 299, 0, 301}, {Op::Tick, 600, 0, 300}}},
+        {"late by exactly one interval goes on unmoved", 50, {{Op::Tick, 100, 0, 1}, {Op::Tick, 100, 0, 50}}},
+        // Due at 50, handled at 230: 100, 150 and 200 were missed. Only 200
+        // is kept, at once; then 250 as before.
+        {"a stall of several intervals: one step catches up, then on schedule",
+         50,
+         {{Op::Tick, 230, 0, 1}, {Op::Tick, 231, 0, 19}, {Op::Tick, 250, 0, 50}, {Op::Tick, 300, 0, 50}}},
+        {"a stall of two intervals", 300, {{Op::Tick, 900, 0, 1}, {Op::Tick, 901, 0, 299}, {Op::Tick, 1200, 0, 300}}},
+        {"a stall, then the catch-up step itself late",
+         50,
+         {{Op::Tick, 230, 0, 1}, {Op::Tick, 245, 0, 5}, {Op::Tick, 250, 0, 50}}},
+        {"eating by a key starts a full new interval",
+         300,
+         {{Op::Eat, 120, 335, 335}, {Op::Tick, 455, 0, 335}, {Op::Tick, 790, 0, 335}}},
+        {"eating by a tick starts a full new interval",
+         300,
+         {{Op::TickAndEat, 310, 335, 335}, {Op::Tick, 645, 0, 335}}},
+        {"eating on the catch-up step after a stall",
+         50,
+         {{Op::Tick, 230, 0, 1}, {Op::TickAndEat, 231, 50, 50}, {Op::Tick, 281, 0, 50}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TickSchedule schedule;
+        schedule.Start(At(0), milliseconds(c.intervalMs));
+        EXPECT_EQ(schedule.DelayMs(At(0)), c.intervalMs);
+        for (const Step& step : c.steps)
+        {
+            SCOPED_TRACE(step.atMs);
+            if (step.op != Op::Eat)
+                schedule.Advance(At(step.atMs));
+            if (step.op != Op::Tick)
+                schedule.Start(At(step.atMs), milliseconds(step.newIntervalMs));
+            EXPECT_EQ(schedule.DelayMs(At(step.atMs)), step.delayMs);
+        }
+    }
+}
+
+TEST(TickSchedule, DelayIsRoundedToTheNearestMillisecond)
+{
+    TickSchedule schedule;
+    schedule.Start(At(0), milliseconds(50));
+    const Clock::time_point start = At(0);
+    EXPECT_EQ(schedule.DelayMs(start + std::chrono::microseconds(400)), 50);
+    EXPECT_EQ(schedule.DelayMs(start + std::chrono::microseconds(600)), 49);
+    // Overdue: as soon as a timer can be armed.
+    EXPECT_EQ(schedule.DelayMs(start + milliseconds(70)), 1);
+    EXPECT_EQ(schedule.GetNextDeadline(), At(50));
+}
+
+namespace
+{
+
+Clock::time_point g_fakeNow;
+
+Clock::time_point FakeNow()
+{
+    return g_fakeNow;
+}
+
+// The view with the test's clock: what its timer is armed for after each
+// real key and timer event.
+class PaceTest : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        g_fakeNow = At(0);
+        QuorvelViewTestAccess::UseClock(*view, FakeNow);
+    }
+
+    // After a test the clock is the real one again, with the next new game.
+    void TearDown() override { StartNewGame(); }
+
+    int ArmedMs() const { return view->GetTimer()->GetInterval(); }
+};
+
+// The view with the real clock and the toolkit's own timer.
+class RealTimerPace : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        started = Clock::now();
+        GameTest::SetUp();
+    }
+
+    // Eats with a tick of its own (a snake of 22 cells eats and runs at
+    // 50 ms from then on) and returns when it ate; the food goes out of the way.
+    Clock::time_point EatToTheShortestInterval()
+    {
+        QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(22));
+        QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
+        const Clock::time_point ate = Clock::now();
+        Tick();
+        QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
+        return ate;
+    }
+
+    // Just before the game's schedule started.
+    Clock::time_point started;
+};
+
+} // namespace
+
+TEST_F(PaceTest, ViewArmsItsOneShotTimerForTheNextDeadline)
+{
+    struct Event
+    {
+        int atMs;
+        int key;        // 0 for a tick
+        bool eats;      // food put right ahead of the head first
+        int armedMs;    // what the timer is armed for afterwards
+        int intervalMs; // the game's interval afterwards
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"ticks on time", {{300, 0, false, 300, 300}, {600, 0, false, 300, 300}}},
+        {"a late tick leaves the rest of the interval", {{340, 0, false, 260, 300}, {600, 0, false, 300, 300}}},
+        // Had the key moved the schedule, the tick at 300 would come before
+        // the deadline (400), and the timer would be armed for 400.
+        {"a turning key leaves the schedule", {{100, WXK_UP, false, 300, 300}, {300, 0, false, 300, 300}}},
+        {"a refused key leaves it too", {{100, WXK_RIGHT, false, 300, 300}, {300, 0, false, 300, 300}}},
+        {"a stall: one step catches up",
+         {{300, 0, false, 300, 300}, {1250, 0, false, 1, 300}, {1251, 0, false, 249, 300}, {1500, 0, false, 300, 300}}},
+        {"eating by a tick: a full new interval from the step",
+         {{320, 0, true, 335, 335}, {655, 0, false, 335, 335}}},
+        {"eating by a key: a full new interval from the key",
+         {{100, WXK_UP, true, 335, 335}, {435, 0, false, 335, 335}, {770, 0, false, 335, 335}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NewGame();
+        g_fakeNow = At(0);
+        QuorvelViewTestAccess::UseClock(*view, FakeNow);
+        wxUint32 score = 0;
+        for (const Event& e : c.events)
+        {
+            SCOPED_TRACE(e.atMs);
+            g_fakeNow = At(e.atMs);
+            if (e.eats)
+            {
+                const Cell head = SnakeCells(*document).front();
+                QuorvelDocumentTestAccess::SetFood(*document, e.key == WXK_UP ? Cell{head.x, head.y - 1}
+                                                                              : Cell{head.x - 1, head.y});
+            }
+            if (e.key)
+                PressKey(e.key);
+            else
+                Tick();
+            score += e.eats ? 10 : 0;
+            EXPECT_EQ(document->GetScore(), score);
+            QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
+            EXPECT_EQ(ArmedMs(), e.armedMs);
+            EXPECT_EQ(view->GetIntervalMs(), e.intervalMs);
+            EXPECT_TRUE(view->GetTimer()->IsRunning());
+            EXPECT_TRUE(view->GetTimer()->IsOneShot());
+        }
+    }
+}
+
+namespace
+{
+
+// The arrival of every timer event of one view, seen before the view
+// handles it; optionally holds one of them up, as a busy machine would.
+class TickRecorder : public wxEventFilter
+{
+public:
+    explicit TickRecorder(const QuorvelView& view) : m_timerId(view.GetTimer()->GetId())
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~TickRecorder() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_TIMER && event.GetId() == m_timerId)
+        {
+            times.push_back(Clock::now());
+            if (static_cast<int>(times.size()) == stallAt)
+                wxMilliSleep(stallMs);
+        }
+        return Event_Skip;
+    }
+
+    std::vector<Clock::time_point> times;
+    int stallAt = 0;
+    int stallMs = 0;
+
+private:
+    int m_timerId;
+};
+
+double MsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
+// With the toolkit's own timer: a timer that counts each interval from when
+// its tick was handled falls a little further behind with every tick.
+TEST_F(RealTimerPace, FortyTicksAt50MsTakeTwoSeconds)
+{
+    TickRecorder recorder(*view);
+    const Clock::time_point ate = EatToTheShortestInterval();
+    ASSERT_EQ(view->GetIntervalMs(), 50);
+    recorder.times.clear();
+
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 40; }, 6000));
+    for (size_t k = 0; k < recorder.times.size(); ++k)
+    {
+        // Never before its deadline (a millisecond of rounding aside).
+        SCOPED_TRACE(k + 1);
+        EXPECT_GE(MsBetween(ate, recorder.times[k]), 50.0 * (k + 1) - 1.5);
+    }
+    // The last ten on time, give or take a loaded machine's delay: by then a
+    // timer that re-arms from each tick's handling is some 30 ms behind.
+    std::vector<double> late;
+    for (size_t k = 30; k < 40; ++k)
+        late.push_back(MsBetween(ate, recorder.times[k]) - 50.0 * (k + 1));
+    std::nth_element(late.begin(), late.begin() + 5, late.end());
+    EXPECT_LT(late[5], 15.0) << "the pace drifts";
+    EXPECT_FALSE(document->IsGameOver());
+}
+
+TEST_F(RealTimerPace, AfterAStallOneStepCatchesUpThenTheScheduleGoesOn)
+{
+    TickRecorder recorder(*view);
+    const Clock::time_point ate = EatToTheShortestInterval();
+    recorder.times.clear();
+    // The fifth tick, due at 250 ms, is handled some 180 ms late: the
+    // deadlines 300 and 350 are dropped, 400 is due at once, then 450, 500.
+    recorder.stallAt = 5;
+    recorder.stallMs = 180;
+
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 8; }, 4000));
+    const double stalled = MsBetween(ate, recorder.times[4]) + 180;
+    const double catchUp = MsBetween(ate, recorder.times[5]);
+    EXPECT_GE(catchUp, stalled - 1);
+    EXPECT_LT(catchUp, 450 - 1.5) << "no step caught up";
+    EXPECT_GE(MsBetween(ate, recorder.times[6]), 450 - 1.5) << "more than one step caught up";
+    EXPECT_GE(MsBetween(ate, recorder.times[7]), 500 - 1.5);
+}
+
+TEST_F(RealTimerPace, TurningKeyLeavesTheScheduleAndEatingRestartsIt)
+{
+    TickRecorder recorder(*view);
+    // A new game: ticks at 300 and 600 ms.
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 1; }, 3000));
+    const Clock::time_point first = recorder.times[0];
+    EXPECT_GE(MsBetween(started, first), 300 - 1.5);
+
+    // A turn a third of the way to the next tick, which stays where it was
+    // rather than moving to 300 ms after the key.
+    ASSERT_TRUE(WaitFor([&] { return Clock::now() - first >= milliseconds(100); }, 1000));
+    ASSERT_TRUE(PressKey(WXK_UP));
+    ASSERT_EQ(recorder.times.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 2; }, 3000));
+    const double second = MsBetween(started, recorder.times[1]);
+    EXPECT_GE(second, 600 - 1.5);
+    EXPECT_LT(second, 600 + 50) << "the turning key moved the schedule";
+
+    // The third tick eats: the fourth comes a full 335 ms after it.
+    const Cell head = SnakeCells(*document).front();
+    QuorvelDocumentTestAccess::SetFood(*document, Cell{head.x, head.y - 1});
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 4; }, 3000));
+    ASSERT_EQ(document->GetScore(), 10u);
+    const double afterEating = MsBetween(recorder.times[2], recorder.times[3]);
+    EXPECT_GE(afterEating, 335 - 2);
+    EXPECT_LT(afterEating, 335 + 50);
+}

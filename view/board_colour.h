@@ -1,0 +1,15 @@
+#ifndef QUORVEL_VIEW_BOARD_COLOUR_H
+#define QUORVEL_VIEW_BOARD_COLOUR_H
+
+#include <wx/colour.h>
+
+// The board's fill for a window background colour: that colour where the
+// snake and the food both stand out from it by the contrast that graphics
+// need (3:1), otherwise the light theme's window colour, (241, 240, 238).
+wxColour BoardColour(const wxColour& background);
+
+// The contrast ratio of two colours, from 1 to 21, by their relative
+// luminance in sRGB.
+double ContrastRatio(const wxColour& a, const wxColour& b);
+
+#endif

@@ -1,0 +1,34 @@
+#ifndef QUORVEL_VIEW_TICK_SCHEDULE_H
+#define QUORVEL_VIEW_TICK_SCHEDULE_H
+
+#include <chrono>
+
+// The deadlines of the game's ticks, start + n x interval, kept apart from
+// any timer so that the delay to the next one is known for a given time.
+// A timer re-armed after each tick with DelayMs keeps to the schedule,
+// however late each tick was handled.
+class TickSchedule
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // A new schedule whose first tick is one full interval after now.
+    void Start(Clock::time_point now, std::chrono::milliseconds interval);
+    // The tick due at the next deadline has been handled at now. Late by no
+    // more than an interval, the schedule goes on unmoved. After a longer
+    // stall the missed deadlines are dropped but the last of them, which
+    // is then due at once: one step catches up, never a burst.
+    void Advance(Clock::time_point now);
+    // Whole milliseconds from now to the next deadline, to the nearest, and
+    // at least 1: a timer cannot be armed for less.
+    int DelayMs(Clock::time_point now) const;
+
+    std::chrono::milliseconds GetInterval() const { return m_interval; }
+    Clock::time_point GetNextDeadline() const { return m_next; }
+
+private:
+    std::chrono::milliseconds m_interval{0};
+    Clock::time_point m_next;
+};
+
+#endif
