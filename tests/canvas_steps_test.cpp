@@ -163,8 +163,8 @@ protected:
     {
         const Cell head = *document->GetSnake().GetFirst()->GetData();
         const int direction = view->GetDirection();
-        const int dx = direction == wxLEFT ? -1 : direction == wxRIGHT ? 1 : 0;
-        const int dy = direction == wxUP ? -1 : direction == wxDOWN ? 1 : 0;
+        const int dx = (direction == wxRIGHT) - (direction == wxLEFT);
+        const int dy = (direction == wxDOWN) - (direction == wxUP);
         return Cell{(head.x + dx + 25) % 25, (head.y + dy + 50) % 50};
     }
 
