@@ -138,8 +138,9 @@ bool QuorvelView::TakeChanges(const wxDC& dc, wxRegion& changed)
     // depend on nothing else, since the snake's squares join exactly and the
     // score box under them is redrawn with them.
     bool inside = true;
-    Shown::Content* const cells = m_shown.cells.data();
-    std::array<Shown::Content, kBoardColumns * kBoardRows> now{};
+    Shown::Cells now{};
+    // A cell off the board, which the rules never make, is drawn wherever
+    // it falls: the whole picture is redrawn then.
     const auto mark = [&](const Cell& cell, Shown::Content content) {
         if (cell.x < 0 || cell.x >= kBoardColumns || cell.y < 0 || cell.y >= kBoardRows)
             inside = false;
@@ -165,7 +166,7 @@ bool QuorvelView::TakeChanges(const wxDC& dc, wxRegion& changed)
     if (!whole)
     {
         for (int i = 0; i < kBoardColumns * kBoardRows; ++i)
-            if (now[i] != cells[i])
+            if (now[i] != m_shown.cells[i])
                 changed.Union(board.x + i % kBoardColumns * cellSize, board.y + i / kBoardColumns * cellSize,
                               cellSize, cellSize);
     }

@@ -2,6 +2,7 @@
 #define QUORVEL_VIEW_VIEW_H
 
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include <wx/docview.h>
@@ -91,7 +92,8 @@ private:
             kFood
         };
         // Row by row, what covers each cell.
-        std::array<Content, kBoardColumns * kBoardRows> cells{};
+        using Cells = std::array<Content, static_cast<std::size_t>(kBoardColumns) * kBoardRows>;
+        Cells cells{};
         wxSize size;
         wxUint32 score = 0;
         wxRect scoreBox;
