@@ -72,8 +72,10 @@ void QuorvelCanvas::LoadTexture()
 void QuorvelCanvas::Rebuild(const wxSize& size)
 {
     m_bufferDC.SelectObject(wxNullBitmap);
+    // The texture is decoded once for each scale (m_scale is 0 until the
+    // first size event).
     const double scale = GetContentScaleFactor();
-    if (scale != m_scale || !m_texture.IsOk())
+    if (scale != m_scale)
     {
         m_scale = scale;
         LoadTexture();
