@@ -33,13 +33,13 @@ TEST(BoardColour, KeepsTheBackgroundOnlyWhereSnakeAndFoodStandOut)
     // Contrast against the snake (0, 0, 127) and the food (0, 150, 50),
     // worked out by hand from the sRGB luminances (snake 0.0153, food 0.2204).
     const Case cases[] = {
-        {"light theme's window", wxColour(241, 240, 238), true},      // 14.1 and 3.41
-        {"lighter light theme", wxColour(246, 245, 244), true},       // 14.8 and 3.57
-        {"white", wxColour(255, 255, 255), true},                     // 16.1 and 3.88
-        {"pale yellow", wxColour(255, 255, 200), true},               // 15.6 and 3.77
+        {"light theme's window", wxColour(241, 240, 238), true},           // 14.1 and 3.41
+        {"lighter light theme", wxColour(246, 245, 244), true},            // 14.8 and 3.57
+        {"white", wxColour(255, 255, 255), true},                          // 16.1 and 3.88
+        {"pale yellow", wxColour(255, 255, 200), true},                    // 15.6 and 3.77
         {"grey just above the threshold", wxColour(227, 227, 227), true},  // food 3.02
         {"grey just below the threshold", wxColour(226, 226, 226), false}, // food 2.997
-        {"dark theme's window", wxColour(51, 51, 51), false},         // snake 1.27
+        {"dark theme's window", wxColour(51, 51, 51), false},              // snake 1.27
         {"mid-grey: snake 4.1, food 1.02", wxColour(128, 128, 128), false},
         {"black: food 5.4, snake 1.3", wxColour(0, 0, 0), false},
         {"the snake's own blue", wxColour(0, 0, 127), false},

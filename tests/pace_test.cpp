@@ -46,9 +46,9 @@ Clock::time_point At(int ms)
 // What the schedule is told, at a time in milliseconds from its start.
 enum class Op
 {
-    Tick,       // the tick due was handled
-    Eat,        // a turning key ate: a new schedule
-    TickAndEat  // the tick due was handled, and its step ate
+    Tick,      // the tick due was handled
+    Eat,       // a turning key ate: a new schedule
+    TickAndEat // the tick due was handled, and its step ate
 };
 
 struct Step
