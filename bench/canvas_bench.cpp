@@ -78,12 +78,15 @@ void BM_RedrawFloor(benchmark::State& state)
         return;
     }
     QuorvelCanvas& canvas = *Canvas();
-    // Made as the canvas makes its buffer, holding the game's picture.
+    // Made as the canvas makes its buffer, at the display's scale, holding
+    // the game's picture.
     const wxSize size = SizeOf(state);
-    wxBitmap picture(size);
+    const double scale = QuorvelCanvasTestAccess::BufferScale(canvas);
+    wxBitmap picture;
+    picture.CreateWithDIPSize(size, scale);
     {
         wxMemoryDC dc(picture);
-        dc.DrawBitmap(wxBitmap(QuorvelCanvasTestAccess::Snapshot(canvas)), 0, 0, false);
+        dc.DrawBitmap(wxBitmap(QuorvelCanvasTestAccess::Snapshot(canvas), -1, scale), 0, 0, false);
     }
     wxDC& buffer = QuorvelCanvasTestAccess::BufferDC(canvas);
     for (auto _ : state)

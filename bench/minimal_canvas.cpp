@@ -24,7 +24,10 @@ void MinimalCanvas::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     if (m_buffer.IsOk())
-        dc.Blit(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight(), &m_bufferDC, 0, 0, wxCOPY, false);
+    {
+        const wxSize size = m_buffer.GetLogicalSize();
+        dc.Blit(0, 0, size.GetWidth(), size.GetHeight(), &m_bufferDC, 0, 0, wxCOPY, false);
+    }
 }
 
 void MinimalCanvas::OnSize(wxSizeEvent& event)
@@ -36,13 +39,16 @@ void MinimalCanvas::OnSize(wxSizeEvent& event)
         m_buffer = wxNullBitmap;
         return;
     }
-    m_picture = wxBitmap(size);
+    // At the display's scale, as a program drawing at the screen's
+    // resolution makes its pictures.
+    const double scale = GetContentScaleFactor();
+    m_picture.CreateWithDIPSize(size, scale);
     {
         wxMemoryDC dc(m_picture);
         dc.SetBackground(*wxGREY_BRUSH);
         dc.Clear();
     }
-    m_buffer = wxBitmap(size);
+    m_buffer.CreateWithDIPSize(size, scale);
     m_bufferDC.SelectObject(m_buffer);
     m_bufferDC.DrawBitmap(m_picture, 0, 0, false);
     Refresh();

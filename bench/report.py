@@ -62,7 +62,15 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def run_google_benchmark(bench_dir, quick):
+def scaled(scale):
+    """The environment of a program on a display of that scale."""
+    env = dict(os.environ)
+    if scale != 1:
+        env["GDK_SCALE"] = str(scale)
+    return env
+
+
+def run_google_benchmark(bench_dir, quick, scale=1, only=None):
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         args = [
             os.path.join(bench_dir, "quorvel_bench"),
@@ -74,12 +82,15 @@ def run_google_benchmark(bench_dir, quick):
             # slow spell of a shared machine falls on floors and programs alike.
             "--benchmark_enable_random_interleaving=true",
         ]
-        subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+        if only:
+            args.append(f"--benchmark_filter={only}")
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL, env=scaled(scale))
         data = json.load(open(out.name))
     results = {}
     errors = []
+    suffix = f"@{scale}x" if scale != 1 else ""
     for b in data["benchmarks"]:
-        name = b["run_name"].replace("/real_time", "")
+        name = b["run_name"].replace("/real_time", "") + suffix
         if b.get("error_occurred"):
             errors.append(f"{name}: {b.get('error_message')}")
             continue
@@ -88,13 +99,13 @@ def run_google_benchmark(bench_dir, quick):
             continue
         if b.get("run_type") == "iteration" and not quick:
             continue
-        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
-        results[name] = b["real_time"] * scale  # microseconds
+        unit = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+        results[name] = b["real_time"] * unit  # microseconds
     return results, errors
 
 
-def run_probe(command):
-    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+def run_probe(command, scale=1):
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120, env=scaled(scale))
     lines = [l for l in done.stdout.splitlines() if l.startswith("{")]
     if done.returncode != 0 or not lines:
         raise RuntimeError(f"{' '.join(command)} failed ({done.returncode}): {done.stderr.strip()[-400:]}")
@@ -188,16 +199,17 @@ def run_pace(bench_dir, quick):
 
 def run_start_up(bench_dir, quick):
     runs = 2 if quick else 11
-    samples = {"floor": [], "program": []}
+    samples = {(who, scale): [] for who in ("floor", "program") for scale in (1, 2)}
     for _ in range(runs):
-        # Alternated, so that both meet the same spells of the machine.
-        for who, program in [("floor", "quorvel_minimal_frame"), ("program", "quorvel_program_bench")]:
-            start = time.monotonic_ns()
-            result = run_probe([os.path.join(bench_dir, program), "start-up"])
-            samples[who].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024.0))
+        # Alternated, so that all meet the same spells of the machine.
+        for scale in (1, 2):
+            for who, program in [("floor", "quorvel_minimal_frame"), ("program", "quorvel_program_bench")]:
+                start = time.monotonic_ns()
+                result = run_probe([os.path.join(bench_dir, program), "start-up"], scale)
+                samples[(who, scale)].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024.0))
     return {
-        who: (statistics.median(s[0] for s in values), statistics.median(s[1] for s in values))
-        for who, values in samples.items()
+        key: (statistics.median(s[0] for s in values), statistics.median(s[1] for s in values))
+        for key, values in samples.items()
     }
 
 
@@ -243,6 +255,21 @@ def table(bench, cpu, start_up, pace):
             + (f" = {share:.2f}% of 50 ms" if share is not None else ""), fmt_time(floor),
             f"{ratio:.2f}x" if ratio else "—", f"< {limit:g}% of 50 ms" if limit else "—",
             (share is not None and share < limit) if limit else None)
+    # The step's cost should not grow with the window: the largest beside
+    # the smallest, where the floor is a whole-window picture at each size.
+    big, small = bench.get("WholeStep/3840/2160"), bench.get("WholeStep/400/275")
+    big_floor, small_floor = bench.get("RedrawFloor/3840/2160"), bench.get("RedrawFloor/400/275")
+    if big and small:
+        growth = big / small
+        row("Whole step, 3840×2160 against 400×275", fmt_time(big) + " vs " + fmt_time(small),
+            f"{big_floor / small_floor:.1f}x (whole-window floor)" if big_floor and small_floor else "—",
+            f"{growth:.2f}x", "≤ 1.5x and < 0.3 ms", growth <= 1.5 and big < 300)
+    value, floor, ratio = pair("WholeStep/1920/1080@2x", "RedrawFloor/1920/1080@2x")
+    if value:
+        share = value / TICK_US * 100
+        row("Whole step at scale 2, 3840×2160 device pixels (1920×1080 logical)",
+            f"{fmt_time(value)} = {share:.2f}% of 50 ms", fmt_time(floor), f"{ratio:.2f}x" if ratio else "—",
+            "< 2% of 50 ms", share < 2)
     value, floor, ratio = pair("TurningKey/400/275", "RedrawFloor/400/275")
     row("Turning key (key event to end of blit), 400×275",
         fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
@@ -260,11 +287,26 @@ def table(bench, cpu, start_up, pace):
             f"{program['cpu_share'] / floor['cpu_share']:.2f}x",
             "< 3% of a core" if size == "400/275" else "—",
             (share < 3.0 and ok) if size == "400/275" else (None if ok else False))
-    if start_up:
-        (p_ms, p_mib), (f_ms, f_mib) = start_up["program"], start_up["floor"]
-        row("Start-up to the first painted frame", f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
+    small, big = cpu.get(("400/275", "program")), cpu.get(("1920/1080", "program"))
+    small_floor, big_floor = cpu.get(("400/275", "floor")), cpu.get(("1920/1080", "floor"))
+    if small and big and small_floor and big_floor:
+        growth = big["cpu_share"] / small["cpu_share"]
+        row("Processor use at 50 ms, 1920×1080 against 400×275: the game",
+            f"{big['cpu_share'] * 100:.2f}% vs {small['cpu_share'] * 100:.2f}%",
+            f"{big_floor['cpu_share'] / small_floor['cpu_share']:.2f}x (whole-window floor)", f"{growth:.2f}x",
+            "≤ 1.5x", growth <= 1.5)
+        if all("x_server_share" in r for r in (small, big, small_floor, big_floor)):
+            growth = big["x_server_share"] / small["x_server_share"]
+            row("Processor use at 50 ms, 1920×1080 against 400×275: the X server",
+                f"{big['x_server_share'] * 100:.2f}% vs {small['x_server_share'] * 100:.2f}%",
+                f"{big_floor['x_server_share'] / small_floor['x_server_share']:.2f}x (whole-window floor)",
+                f"{growth:.2f}x", "≤ 1.5x", growth <= 1.5)
+    for scale in (1, 2) if start_up else ():
+        (p_ms, p_mib), (f_ms, f_mib) = start_up[("program", scale)], start_up[("floor", scale)]
+        at = f", scale {scale}"
+        row("Start-up to the first painted frame" + at, f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
             "≤ 1.3x floor", p_ms / f_ms <= 1.3)
-        row("Peak memory (VmHWM)", f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
+        row("Peak memory (VmHWM)" + at, f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
             "≤ floor + 10 MiB", p_mib - f_mib <= 10)
 
     for nominal, p in sorted(pace.items(), reverse=True):
@@ -291,6 +333,11 @@ def main():
     print(f"Machine: {machine()}; {datetime.date.today()}", flush=True)
     print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)
     bench, errors = run_google_benchmark(args.bench_dir, args.quick)
+    print("Timing a step at scale 2 ...", file=sys.stderr, flush=True)
+    scaled_bench, scaled_errors = run_google_benchmark(args.bench_dir, args.quick, scale=2,
+                                                       only="^(WholeStep|RedrawFloor)/1920/1080")
+    bench.update(scaled_bench)
+    errors += scaled_errors
     print("Measuring processor use in play ...", file=sys.stderr, flush=True)
     cpu = run_processor_use(args.bench_dir, args.quick)
     print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
@@ -307,7 +354,8 @@ def main():
     print("All targets met." if not missed and not errors else f"Targets missed: {', '.join(missed) or 'none'}")
     if args.json:
         with open(args.json, "w") as f:
-            json.dump({"bench": bench, "cpu": {"/".join(k): v for k, v in cpu.items()}, "start_up": start_up,
+            json.dump({"bench": bench, "cpu": {"/".join(k): v for k, v in cpu.items()},
+                       "start_up": {f"{who}@{scale}x": v for (who, scale), v in start_up.items()},
                        "pace": pace}, f, indent=1)
     return 1 if errors else 0
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Draws the wall texture used behind the playfield and writes stone.jpg beside
-# this script.  The picture is a 131x131 wall of irregular grey stones with
-# dark mortar joints.  Every stone is laid modulo the image size, so a stone
+# this script, with stone@2x.jpg and stone@3x.jpg for screens at a scale of 2
+# and 3.  The picture is a 131x131 wall of irregular grey stones with dark
+# mortar joints; the larger ones show the same stones at 262x262 and 393x393,
+# their mottle and grain drawn at their own resolution.  Every stone is laid modulo the image size, so a stone
 # crossing one edge continues on the opposite edge and the tile repeats
 # without a seam.  A fixed seed and a self-contained random generator make the
 # output identical on every run.
@@ -10,15 +12,20 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-out="$here/stone.jpg"
 
-# The quality is tuned so the file stays around 4 KB.
+# The quality is tuned so the 1x file stays around 4 KB.
 quality=${QUALITY:-72}
 
-python3 - <<'PY' |
+for scale in 1 2 3; do
+out="$here/stone.jpg"
+[ "$scale" = 1 ] || out="$here/stone@${scale}x.jpg"
+
+python3 - "$scale" <<'PY' |
 import sys
 
-N = 131          # tile size in pixels (width and height)
+N = 131          # tile size in 1x pixels (width and height)
+S = int(sys.argv[1])  # device pixels per 1x pixel
+M = N * S        # tile size in the output's pixels
 JOINT = 2        # mortar width in pixels
 SEED = 0x5EED51  # change to get a different, equally seamless, wall
 
@@ -55,18 +62,19 @@ def cuts(count, jitter):
 
 
 def smooth_noise(cells, amplitude):
-    """Value noise whose lattice wraps with the tile, so it is seamless too."""
+    """Value noise whose lattice wraps with the tile, so it is seamless too.
+    Sampled at the output's resolution, so a larger tile shows it smoother."""
     lattice = [[rng.uniform(-1, 1) for _ in range(cells)] for _ in range(cells)]
 
     def fade(t):
         return t * t * (3 - 2 * t)
 
-    field = [[0.0] * N for _ in range(N)]
-    for y in range(N):
-        v = y * cells / N
+    field = [[0.0] * M for _ in range(M)]
+    for y in range(M):
+        v = y * cells / M
         j, fy = int(v), fade(v - int(v))
-        for x in range(N):
-            u = x * cells / N
+        for x in range(M):
+            u = x * cells / M
             i, fx = int(u), fade(u - int(u))
             a = lattice[j][i]
             b = lattice[j][(i + 1) % cells]
@@ -110,19 +118,41 @@ for r, top in enumerate(rows):
 
 # --- Paint.  Each stone owns the joint along its own top and left side;
 # since the stones cover the tile exactly, every seam gets one joint.
+# Geometry (joints, chips, rims) is in 1x pixels, so every scale shows the
+# same stones; mottle and grain are per output pixel.  The 1x painting always
+# runs first: its draws from the generator give each stone its colour, so the
+# larger tiles take the same colours and draw their grain from a generator
+# of their own.
 mottle = smooth_noise(9, 14.0)
-red = [[0] * N for _ in range(N)]
-green = [[0] * N for _ in range(N)]
-blue = [[0] * N for _ in range(N)]
+red = [[0] * M for _ in range(M)]
+green = [[0] * M for _ in range(M)]
+blue = [[0] * M for _ in range(M)]
 
 
 def put(px, py, grey, warm):
-    px, py = px % N, py % N
+    px, py = px % M, py % M
     red[py][px] = grey + warm
     green[py][px] = grey
     blue[py][px] = grey - warm
 
 
+def stone_pixel(dx, dy, w, h, chips, base, warm, mottled, grain):
+    """The grey and tint of a pixel of a stone, at 1x offset (dx, dy)."""
+    if dx < JOINT or dy < JOINT or (dx, dy) in chips:
+        return 44 + grain(-7, 7), 1
+    grey = base + mottled + grain(-9, 9)
+    # Light from the upper left: a bright rim above and left,
+    # a shadowed rim below and right.
+    if dy == JOINT or dx == JOINT:
+        grey += 22
+    elif dy == h - 1 or dx == w - 1:
+        grey -= 30
+    elif dy == h - 2 or dx == w - 2:
+        grey -= 10
+    return grey, warm
+
+
+looks = []
 for (sx, sy, w, h) in stones:
     base = rng.uniform(92, 170)
     warm = rng.uniform(-1.5, 4.0)   # a faint tint per stone, never strong
@@ -132,22 +162,26 @@ for (sx, sy, w, h) in stones:
         chips |= {(JOINT + 1, JOINT), (JOINT, JOINT + 1)}
     if rng.int(0, 1):
         chips |= {(w - 2, h - 1), (w - 1, h - 2)}
+    looks.append((chips, base, warm))
     for dy in range(h):
         for dx in range(w):
             px, py = sx + dx, sy + dy
-            if dx < JOINT or dy < JOINT or (dx, dy) in chips:
-                put(px, py, 44 + rng.uniform(-7, 7), 1)
-                continue
-            grey = base + mottle[py % N][px % N] + rng.uniform(-9, 9)
-            # Light from the upper left: a bright rim above and left,
-            # a shadowed rim below and right.
-            if dy == JOINT or dx == JOINT:
-                grey += 22
-            elif dy == h - 1 or dx == w - 1:
-                grey -= 30
-            elif dy == h - 2 or dx == w - 2:
-                grey -= 10
-            put(px, py, grey, warm)
+            # Drawn at 1x whatever the scale, so that the next stone's
+            # colours come from the same place in the generator's sequence.
+            mottled = mottle[py % N][px % N] if S == 1 else 0
+            grey, tint = stone_pixel(dx, dy, w, h, chips, base, warm, mottled, rng.uniform)
+            if S == 1:
+                put(px, py, grey, tint)
+
+if S > 1:
+    grain = Rng(SEED ^ S)
+    for (sx, sy, w, h), (chips, base, warm) in zip(stones, looks):
+        for ey in range(h * S):
+            for ex in range(w * S):
+                px, py = sx * S + ex, sy * S + ey
+                grey, tint = stone_pixel(ex // S, ey // S, w, h, chips, base, warm,
+                                         mottle[py % M][px % M], grain.uniform)
+                put(px, py, grey, tint)
 
 
 def clamp(v):
@@ -155,12 +189,13 @@ def clamp(v):
 
 
 out = sys.stdout.buffer
-out.write(b"P6\n%d %d\n255\n" % (N, N))
-for y in range(N):
-    out.write(bytes(clamp(c[y][x]) for x in range(N)
+out.write(b"P6\n%d %d\n255\n" % (M, M))
+for y in range(M):
+    out.write(bytes(clamp(c[y][x]) for x in range(M)
                     for c in (red, green, blue)))
 PY
 convert ppm:- -strip -type TrueColor -colorspace sRGB -interlace none \
     -sampling-factor 2x2 -quality "$quality" "$out"
 
 echo "wrote $out ($(stat -c %s "$out") bytes)"
+done

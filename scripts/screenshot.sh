@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the game on its own virtual X
-# display and saves the window as a player first sees it: docs/screenshot.png.
+# display and saves the window as a player first sees it: docs/screenshot.png,
+# or with --scale 2 the same on a display of scale 2 (GDK_SCALE=2, every
+# logical pixel two device pixels across): docs/screenshot@2x.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+scale=1
+case "${1:-}" in
+    "") ;;
+    --scale) scale=${2:-} ;;
+    *) echo "usage: $0 [--scale 1|2|3]" >&2; exit 2 ;;
+esac
+case "$scale" in
+    1) name=screenshot.png ;;
+    [23]) name="screenshot@${scale}x.png" ;;
+    *) echo "the scale is 1, 2 or 3" >&2; exit 2 ;;
+esac
+
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
 mkdir -p "$root/docs"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/tests/e2e/driver.py" screenshot \
-    "$root/build/quorvel" "$root/docs/screenshot.png"
-echo "Saved $root/docs/screenshot.png"
+    "$root/build/quorvel" "$root/docs/$name" "$scale"
+echo "Saved $root/docs/$name"

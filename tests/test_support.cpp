@@ -38,7 +38,12 @@ void QuorvelDocumentTestAccess::SetScore(QuorvelDocument& document, wxUint32 sco
 
 wxSize QuorvelCanvasTestAccess::BufferSize(const QuorvelCanvas& canvas)
 {
-    return canvas.m_buffer.IsOk() ? canvas.m_buffer.GetSize() : wxSize();
+    return canvas.m_buffer.IsOk() ? canvas.m_buffer.GetLogicalSize() : wxSize();
+}
+
+double QuorvelCanvasTestAccess::BufferScale(const QuorvelCanvas& canvas)
+{
+    return canvas.m_buffer.IsOk() ? canvas.m_buffer.GetScaleFactor() : 0;
 }
 
 wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
@@ -46,7 +51,8 @@ wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
     const wxSize size = BufferSize(canvas);
     if (size == wxSize())
         return wxImage();
-    wxBitmap copy(size);
+    wxBitmap copy;
+    copy.CreateWithDIPSize(size, BufferScale(canvas));
     {
         wxMemoryDC dc(copy);
         dc.Blit(0, 0, size.GetWidth(), size.GetHeight(), const_cast<wxMemoryDC*>(&canvas.m_bufferDC), 0, 0);

@@ -31,10 +31,13 @@ public:
 class QuorvelCanvasTestAccess
 {
 public:
-    // Invalid while the canvas is empty or before its first size event.
+    // In logical pixels; invalid while the canvas is empty or before its
+    // first size event.
     static wxSize BufferSize(const QuorvelCanvas& canvas);
-    // A copy of the buffer, taken with a blit as painting does: the bitmap
-    // itself must not be touched while the canvas draws into it.
+    // Device pixels per logical pixel of the buffer; 0 without one.
+    static double BufferScale(const QuorvelCanvas& canvas);
+    // A copy of the buffer in device pixels, taken with a blit as painting
+    // does: the bitmap itself must not be touched while the canvas draws into it.
     static wxImage Snapshot(const QuorvelCanvas& canvas);
     // The buffer's own context, for the benchmarks' floor: drawing into it
     // is what a redraw does.

@@ -1,4 +1,5 @@
-// The picture of one game, drawn afresh from the document on every redraw.
+// The picture of one game, drawn from the document; the canvas asks for all
+// of it or, after a step, for the rectangles that step changed.
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +7,7 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
-#include <wx/pen.h>
+#include <wx/region.h>
 
 #include "game/board.h"
 #include "game/document.h"
@@ -25,13 +26,36 @@ constexpr int kBoxMargin = 5;
 constexpr int kGameOverMargin = 10;
 
 // Shapes are laid out to the pixel, but a context that draws through a
-// graphics context (cairo, on GTK) smooths their edges: the border's corners
-// would blur and the grid lines' ends would spill grey into the border. Text
-// keeps the platform's smoothing.
+// graphics context (cairo, on GTK) smooths their edges. Text keeps the
+// platform's smoothing.
 void SetSmoothing(wxDC& dc, bool smooth)
 {
     if (wxGraphicsContext* graphics = dc.GetGraphicsContext())
         graphics->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+}
+
+// Every line of the picture is a filled rectangle one pixel wide rather than
+// a stroke: a stroke is centred on its coordinate, and only at a scale of 1
+// does the toolkit move it half a pixel onto the pixel. At a scale of 2 it
+// would cover one device pixel on either side of the logical pixel's edge.
+void FillRect(wxDC& dc, const wxRect& rect, const wxColour& colour)
+{
+    // A negative size would be drawn mirrored; on a canvas too small for
+    // the board the lines and the fill are empty.
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(colour));
+    dc.DrawRectangle(rect);
+}
+
+// A box with a one-pixel frame, as a rectangle drawn with a pen of that
+// colour and a brush of the fill would be at a scale of 1.
+void DrawFramedBox(wxDC& dc, const wxRect& box, const wxColour& frame, const wxColour& fill)
+{
+    SetSmoothing(dc, false);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    FillRect(dc, box, frame);
+    FillRect(dc, wxRect(box).Deflate(1, 1), fill);
 }
 
 // A straight stretch of the snake: cells that follow one another in the list
@@ -79,7 +103,12 @@ void QuorvelView::DrawGameLayer(wxDC& dc) const
     const wxSize size = dc.GetSize();
     const int cellSize = ComputeCellSize(size);
     const wxRect boardRect = ComputeBoardRect(size, cellSize);
-    DrawScore(dc, document->GetScore());
+    // Only the canvas clips, and only after TakeChanges has laid out the box
+    // for this score and this context.
+    wxRect clip;
+    const bool whole = !dc.GetClippingBox(clip) || clip.Contains(wxRect(size));
+    if (whole || clip.Intersects(m_shown.scoreBox))
+        DrawScore(dc, document->GetScore());
     if (document->IsGameOver())
     {
         DrawGameOver(dc, boardRect);
@@ -89,6 +118,65 @@ void QuorvelView::DrawGameLayer(wxDC& dc) const
         DrawSnake(dc, boardRect, cellSize, document->GetSnake());
         DrawFood(dc, boardRect, cellSize, document->GetFood());
     }
+}
+
+bool QuorvelView::TakeChanges(const wxDC& dc, wxRegion& changed)
+{
+    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
+    if (!document)
+    {
+        m_shown.valid = false;
+        return false;
+    }
+
+    const wxSize size = dc.GetSize();
+    const int cellSize = ComputeCellSize(size);
+    const wxRect board = ComputeBoardRect(size, cellSize);
+    const bool gameOver = document->IsGameOver();
+    const wxUint32 score = document->GetScore();
+    // A cell's square shows the board, the snake or the food: its pixels
+    // depend on nothing else, since the snake's squares join exactly and the
+    // score box under them is redrawn with them.
+    bool inside = true;
+    Shown::Cells now{};
+    // A cell off the board, which the rules never make, is drawn wherever
+    // it falls: the whole picture is redrawn then.
+    const auto mark = [&](const Cell& cell, Shown::Content content) {
+        if (cell.x < 0 || cell.x >= kBoardColumns || cell.y < 0 || cell.y >= kBoardRows)
+            inside = false;
+        else
+            now[cell.y * kBoardColumns + cell.x] = content;
+    };
+    if (!gameOver)
+    {
+        for (CellList::compatibility_iterator node = document->GetSnake().GetFirst(); node; node = node->GetNext())
+            if (const Cell* cell = node->GetData())
+                mark(*cell, Shown::kSnake);
+        mark(document->GetFood(), Shown::kFood);
+    }
+
+    const bool whole = !m_shown.valid || !inside || size != m_shown.size || gameOver != m_shown.gameOver;
+    if (whole || score != m_shown.score)
+    {
+        const wxRect box = ComputeScoreBox(dc, score);
+        changed.Union(m_shown.scoreBox);
+        changed.Union(box);
+        m_shown.scoreBox = box;
+    }
+    if (!whole)
+    {
+        for (int i = 0; i < kBoardColumns * kBoardRows; ++i)
+            if (now[i] != m_shown.cells[i])
+                changed.Union(board.x + i % kBoardColumns * cellSize, board.y + i / kBoardColumns * cellSize,
+                              cellSize, cellSize);
+    }
+
+    m_shown.cells = now;
+    m_shown.size = size;
+    m_shown.score = score;
+    m_shown.gameOver = gameOver;
+    m_shown.valid = inside;
+    return !whole;
 }
 
 int QuorvelView::ComputeCellSize(const wxSize& size) const
@@ -108,102 +196,46 @@ wxRect QuorvelView::ComputeBoardRect(const wxSize& size, int cellSize) const
 
 void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
 {
-    SetSmoothing(dc, false);
-    // Fill and border use the pen and brush the canvas has just set.
-    dc.DrawRectangle(board);
+    // Frame and fill in the pen's and the brush's colours, which the canvas
+    // has just set.
+    DrawFramedBox(dc, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
 
+    // Each line runs from just inside the border to just before the far
+    // border, so it never covers the border itself.
     const wxSize cells = GetBoardSize();
-    // Butt ends: a line stops short of its end point on the far border, as
-    // the toolkit's lines are meant to, instead of a round cap covering it.
-    wxPen gridPen(kGridColour, 1, wxPENSTYLE_SOLID);
-    gridPen.SetCap(wxCAP_BUTT);
-    dc.SetPen(gridPen);
     for (int i = 1; i < cells.GetWidth(); ++i)
-    {
-        const int x = board.x + i * cellSize;
-        dc.DrawLine(x, board.y + 1, x, board.y + board.height - 1);
-    }
+        FillRect(dc, wxRect(board.x + i * cellSize, board.y + 1, 1, board.height - 2), kGridColour);
     for (int j = 1; j < cells.GetHeight(); ++j)
-    {
-        const int y = board.y + j * cellSize;
-        dc.DrawLine(board.x + 1, y, board.x + board.width - 1, y);
-    }
+        FillRect(dc, wxRect(board.x + 1, board.y + j * cellSize, board.width - 2, 1), kGridColour);
 }
 
-void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
+wxRect QuorvelView::ComputeScoreBox(const wxDC& dc, wxUint32 score) const
 {
-    const wxString& label = wxGetTranslation("SCORE");
-    if (!m_scoreInside.IsOk() || score != m_scoreInsideScore || dc.GetFont() != m_scoreInsideFont ||
-        label != m_scoreInsideLabel)
-        PaintScoreText(dc, label, score);
-
-    // The box: that inside and a one-pixel border round it.
-    const int width = dc.GetSize().GetWidth();
-    wxRect box(wxPoint(), m_scoreInsideSize);
-    box.Inflate(1, 1);
-    box.x = width - box.width - kBoxMargin;
-    box.y = kBoxMargin;
-
-    SetSmoothing(dc, false);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(box);
-    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
-    dc.SetTextForeground(*wxBLACK);
-    dc.Blit(box.x + 1, box.y + 1, m_scoreInsideSize.GetWidth(), m_scoreInsideSize.GetHeight(), &m_scoreInsideDC, 0,
-            0, wxCOPY, false);
-    // Left as drawing the texts in place would leave it.
-    SetSmoothing(dc, true);
-}
-
-void QuorvelView::PaintScoreText(wxDC& dc, const wxString& label, wxUint32 score) const
-{
-    const wxString number = wxString::Format("%u", score);
-
     wxCoord labelWidth = 0;
     wxCoord labelHeight = 0;
     wxCoord numberWidth = 0;
     wxCoord numberHeight = 0;
-    dc.GetTextExtent(label, &labelWidth, &labelHeight);
-    dc.GetTextExtent(number, &numberWidth, &numberHeight);
+    dc.GetTextExtent(wxGetTranslation("SCORE"), &labelWidth, &labelHeight);
+    dc.GetTextExtent(wxString::Format("%u", score), &numberWidth, &numberHeight);
 
-    // A fifth of the number's height separates the two lines. Inside the
-    // box's one-pixel border, the text block has the margin less one all round.
-    constexpr int kInsideMargin = kBoxMargin - 1;
-    wxRect text(kInsideMargin, kInsideMargin, std::max(labelWidth, numberWidth),
-                static_cast<int>(numberHeight * 1.2 + labelHeight));
-    const wxSize inside(text.width + 2 * kInsideMargin, text.height + 2 * kInsideMargin);
+    // A fifth of the number's height separates the two lines.
+    wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
+    box.Inflate(kBoxMargin, kBoxMargin);
+    box.x = dc.GetSize().GetWidth() - box.width - kBoxMargin;
+    box.y = kBoxMargin;
+    return box;
+}
 
-    if (!m_scoreInside.IsOk() || inside.GetWidth() > m_scoreInside.GetWidth() ||
-        inside.GetHeight() > m_scoreInside.GetHeight())
-    {
-        // Room for the widest score of this font, so that a growing score
-        // needs no new bitmap.
-        const wxSize widest = dc.GetTextExtent("4294967295");
-        const wxSize room(std::max(inside.GetWidth(), widest.GetWidth() + 2 * kInsideMargin),
-                          std::max(inside.GetHeight(), inside.GetHeight() - numberHeight + widest.GetHeight()));
-        m_scoreInsideDC.SelectObject(wxNullBitmap);
-        m_scoreInside = wxBitmap(room);
-        m_scoreInsideDC.SelectObject(m_scoreInside);
-    }
-
-    SetSmoothing(m_scoreInsideDC, false);
-    m_scoreInsideDC.SetPen(*wxTRANSPARENT_PEN);
-    m_scoreInsideDC.SetBrush(*wxWHITE_BRUSH);
-    m_scoreInsideDC.DrawRectangle(wxRect(inside));
-    SetSmoothing(m_scoreInsideDC, true);
-    m_scoreInsideDC.SetFont(dc.GetFont());
-    m_scoreInsideDC.SetTextForeground(*wxBLACK);
-    // Where DrawLabel, centred across, at the top and at the bottom, puts
-    // each line; it would measure each text twice more.
-    const int twiceCentre = text.GetLeft() + text.GetRight() + 1;
-    m_scoreInsideDC.DrawText(label, (twiceCentre - labelWidth) / 2, text.GetTop());
-    m_scoreInsideDC.DrawText(number, (twiceCentre - numberWidth) / 2, text.GetBottom() + 1 - numberHeight);
-
-    m_scoreInsideSize = inside;
-    m_scoreInsideScore = score;
-    m_scoreInsideFont = dc.GetFont();
-    m_scoreInsideLabel = label;
+void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
+{
+    const wxRect box = ComputeScoreBox(dc, score);
+    DrawFramedBox(dc, box, *wxBLACK, *wxWHITE);
+    SetSmoothing(dc, true);
+    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
+    dc.SetTextForeground(*wxBLACK);
+    const wxRect text = wxRect(box).Deflate(kBoxMargin, kBoxMargin);
+    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
+    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
 }
 
 void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
@@ -218,14 +250,11 @@ void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
     wxCoord textHeight = 0;
     dc.GetTextExtent(text, &textWidth, &textHeight);
 
-    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kGameOverFill));
-    dc.SetPen(*wxBLACK_PEN);
     const wxRect box(board.x + (board.width - textWidth) / 2 - kGameOverMargin,
                      board.y + (board.height - textHeight) / 2 - kGameOverMargin,
                      textWidth + 2 * kGameOverMargin,
                      textHeight + 2 * kGameOverMargin);
-    SetSmoothing(dc, false);
-    dc.DrawRectangle(box);
+    DrawFramedBox(dc, box, *wxBLACK, kGameOverFill);
     SetSmoothing(dc, true);
     dc.DrawLabel(text, wxNullBitmap, box, wxALIGN_CENTER);
 }

@@ -1,9 +1,14 @@
 #include "view/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 #include <wx/dcclient.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/region.h>
 
 #include "view/board_colour.h"
 #include "view/texture.h"
@@ -21,6 +26,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(QuorvelCanvas, wxWindow);
 wxBEGIN_EVENT_TABLE(QuorvelCanvas, wxWindow)
     EVT_SIZE(QuorvelCanvas::OnSize)
     EVT_PAINT(QuorvelCanvas::OnPaint)
+    EVT_DPI_CHANGED(QuorvelCanvas::OnDPIChanged)
+    EVT_SYS_COLOUR_CHANGED(QuorvelCanvas::OnSysColourChanged)
     EVT_ERASE_BACKGROUND(QuorvelCanvas::OnEraseBackground)
     EVT_LEFT_DOWN(QuorvelCanvas::OnLeftDown)
     EVT_KEY_DOWN(QuorvelCanvas::OnKeyDown)
@@ -38,21 +45,67 @@ QuorvelCanvas::~QuorvelCanvas() = default;
 bool QuorvelCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
     wxWindow::Create(parent, id, pos, size, style, wxPanelNameStr);
-    LoadTexture();
+    wxFont font = GetFont();
+    font.SetPointSize(kCanvasFontPointSize);
+    SetFont(font);
     return true;
 }
 
 void QuorvelCanvas::LoadTexture()
 {
-    wxMemoryInputStream stream(kTextureJpeg, kTextureJpegSize);
+    // The source drawn at the scale's resolution, or the nearest one: each
+    // is marked with its scale, so that it covers 131 logical pixels.
+    struct Source
+    {
+        const unsigned char* bytes;
+        std::size_t size;
+    };
+    const Source sources[] = {
+        {kTextureJpeg, kTextureJpegSize}, {kTextureJpeg2x, kTextureJpeg2xSize}, {kTextureJpeg3x, kTextureJpeg3xSize}};
+    const int scale = std::max(1, std::min(3, static_cast<int>(std::lround(m_scale))));
+    wxMemoryInputStream stream(sources[scale - 1].bytes, sources[scale - 1].size);
     const wxImage image(stream, wxBITMAP_TYPE_ANY, -1);
     // An undecodable texture has been reported by the toolkit; tile nothing.
-    if (image.IsOk())
-        m_texture = wxBitmap(image);
+    m_texture = image.IsOk() ? wxBitmap(image, -1, scale) : wxNullBitmap;
+}
 
-    wxFont font = GetFont();
-    font.SetPointSize(kCanvasFontPointSize);
-    SetFont(font);
+void QuorvelCanvas::Rebuild(const wxSize& size)
+{
+    m_bufferDC.SelectObject(wxNullBitmap);
+    // The texture is decoded once for each scale (m_scale is 0 until the
+    // first size event).
+    const double scale = GetContentScaleFactor();
+    if (scale != m_scale)
+    {
+        m_scale = scale;
+        LoadTexture();
+    }
+
+    if (size.GetWidth() > 0 && size.GetHeight() > 0)
+    {
+        // Device pixels for logical ones: the toolkit then blits them to
+        // the screen as they are, and text is drawn at the screen's
+        // resolution.
+        m_buffer.CreateWithDIPSize(size, m_scale);
+        m_bufferDC.SelectObject(m_buffer);
+        m_background.CreateWithDIPSize(size, m_scale);
+    }
+    else
+    {
+        // The toolkit cannot make an empty bitmap: keep none until the canvas grows again.
+        m_buffer = wxNullBitmap;
+        m_background = wxNullBitmap;
+    }
+    // Drawn by the redraw below, or by the first one once a view is attached.
+    m_boardColour = wxColour();
+    RedrawBuffer();
+}
+
+void QuorvelCanvas::PrepareDC(wxDC& dc) const
+{
+    dc.SetFont(GetFont());
+    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(m_boardColour));
+    dc.SetPen(*wxBLACK_PEN);
 }
 
 void QuorvelCanvas::RedrawBuffer()
@@ -65,27 +118,56 @@ void QuorvelCanvas::RedrawBuffer()
     // change of the desktop's theme may change, unless the snake or the
     // food would hardly stand out from it.
     const wxColour boardColour = BoardColour(GetBackgroundColour());
-    if (!m_backgroundColour.IsOk() || boardColour != m_backgroundColour)
-        DrawBackground(boardColour);
+    if (!m_boardColour.IsOk() || boardColour != m_boardColour)
+    {
+        m_boardColour = boardColour;
+        DrawBackground();
+    }
 
     m_bufferDC.DrawBitmap(m_background, 0, 0, false);
-    m_bufferDC.SetFont(GetFont());
-    m_bufferDC.SetBrush(*wxTheBrushList->FindOrCreateBrush(boardColour));
-    m_bufferDC.SetPen(*wxBLACK_PEN);
+    PrepareDC(m_bufferDC);
+    // Recorded as shown before drawing, which reads the score box's place from it.
+    wxRegion unused;
+    m_view->TakeChanges(m_bufferDC, unused);
     m_view->DrawGameLayer(m_bufferDC);
 }
 
-void QuorvelCanvas::DrawBackground(const wxColour& boardColour)
+void QuorvelCanvas::RedrawChanges()
+{
+    if (!m_view || !m_buffer.IsOk())
+        return;
+
+    PrepareDC(m_bufferDC);
+    wxRegion changed;
+    if (BoardColour(GetBackgroundColour()) != m_boardColour || !m_view->TakeChanges(m_bufferDC, changed))
+    {
+        RedrawBuffer();
+        Refresh(false);
+        return;
+    }
+    // After game over, for one, a step changes nothing: no drawing, no blit.
+    if (changed.IsEmpty())
+        return;
+
+    // The background layer restored under the changed rectangles, and the
+    // game drawn over it there alone: the same pixels as a whole redraw.
+    // The buffer context's device coordinates are the logical pixels.
+    m_bufferDC.SetDeviceClippingRegion(changed);
+    m_bufferDC.DrawBitmap(m_background, 0, 0, false);
+    m_view->DrawGameLayer(m_bufferDC);
+    m_bufferDC.DestroyClippingRegion();
+    for (wxRegionIterator rect(changed); rect; ++rect)
+        RefreshRect(rect.GetRect(), false);
+}
+
+void QuorvelCanvas::DrawBackground()
 {
     // The first layers of the picture, drawn exactly as a whole redraw
     // would draw them into the buffer.
     wxMemoryDC dc(m_background);
     TileTexture(dc);
-    dc.SetFont(GetFont());
-    dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(boardColour));
-    dc.SetPen(*wxBLACK_PEN);
+    PrepareDC(dc);
     m_view->DrawBoardLayer(dc);
-    m_backgroundColour = boardColour;
 }
 
 void QuorvelCanvas::TileTexture(wxDC& dc) const
@@ -94,20 +176,31 @@ void QuorvelCanvas::TileTexture(wxDC& dc) const
         return;
 
     const wxSize size = dc.GetSize();
-    const int stepX = m_texture.GetWidth();
-    const int stepY = m_texture.GetHeight();
-    for (int x = 0; x < size.GetWidth(); x += stepX)
-        for (int y = 0; y < size.GetHeight(); y += stepY)
+    const wxSize step = m_texture.GetLogicalSize();
+    for (int x = 0; x < size.GetWidth(); x += step.GetWidth())
+        for (int y = 0; y < size.GetHeight(); y += step.GetHeight())
             dc.DrawBitmap(m_texture, x, y, false);
 }
 
 void QuorvelCanvas::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    // A window moved to a screen of another scale may be painted before,
+    // or without, a size or DPI event.
+    wxRegion update = GetUpdateRegion();
+    if (GetContentScaleFactor() != m_scale)
+    {
+        Rebuild(GetClientSize());
+        update = wxRegion(wxRect(GetClientSize()));
+    }
+
     if (m_buffer.IsOk())
     {
-        const wxSize size = m_bufferDC.GetSize();
-        dc.Blit(0, 0, size.GetWidth(), size.GetHeight(), &m_bufferDC, 0, 0, wxCOPY, false);
+        for (wxRegionIterator rect(update); rect; ++rect)
+        {
+            const wxRect r = rect.GetRect();
+            dc.Blit(r.x, r.y, r.width, r.height, &m_bufferDC, r.x, r.y, wxCOPY, false);
+        }
     }
     else
     {
@@ -123,24 +216,23 @@ void QuorvelCanvas::OnEraseBackground(wxEraseEvent&)
 
 void QuorvelCanvas::OnSize(wxSizeEvent& event)
 {
-    m_bufferDC.SelectObject(wxNullBitmap);
-    const wxSize size = event.GetSize();
-    if (size.GetWidth() > 0 && size.GetHeight() > 0)
-    {
-        m_buffer = wxBitmap(size.GetWidth(), size.GetHeight());
-        m_bufferDC.SelectObject(m_buffer);
-        m_background = wxBitmap(size.GetWidth(), size.GetHeight());
-    }
-    else
-    {
-        // The toolkit cannot make an empty bitmap: keep none until the canvas grows again.
-        m_buffer = wxNullBitmap;
-        m_background = wxNullBitmap;
-    }
-    // Drawn by the redraw below, or by the first one once a view is attached.
-    m_backgroundColour = wxColour();
+    Rebuild(event.GetSize());
+    Refresh(false);
+}
+
+void QuorvelCanvas::OnDPIChanged(wxDPIChangedEvent& event)
+{
+    Rebuild(GetClientSize());
+    Refresh(false);
+    event.Skip();
+}
+
+void QuorvelCanvas::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    m_boardColour = wxColour();
     RedrawBuffer();
-    Refresh();
+    Refresh(false);
+    event.Skip();
 }
 
 void QuorvelCanvas::OnLeftDown(wxMouseEvent&)

@@ -3,8 +3,14 @@
 
 #include <cstddef>
 
-// The stone texture as JPEG bytes, generated at build time from resources/stone.jpg.
+// The stone texture as JPEG bytes, generated at build time from
+// resources/stone.jpg (131 x 131) and the same stones drawn at two and three
+// times the resolution (stone@2x.jpg, stone@3x.jpg).
 extern const unsigned char kTextureJpeg[];
 extern const std::size_t kTextureJpegSize;
+extern const unsigned char kTextureJpeg2x[];
+extern const std::size_t kTextureJpeg2xSize;
+extern const unsigned char kTextureJpeg3x[];
+extern const std::size_t kTextureJpeg3xSize;
 
 #endif

@@ -195,9 +195,8 @@ void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection di
 
 void QuorvelView::RedrawCanvas()
 {
+    // The canvas asks TakeChanges what this step changed, and redraws and
+    // refreshes that alone.
     if (QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame()))
-    {
-        canvas->RedrawBuffer();
-        canvas->Refresh();
-    }
+        canvas->RedrawChanges();
 }

@@ -1,19 +1,21 @@
 #ifndef QUORVEL_VIEW_VIEW_H
 #define QUORVEL_VIEW_VIEW_H
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/docview.h>
-#include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 #include <wx/windowid.h>
 
+#include "game/board.h"
 #include "game/cell.h"
 #include "view/tick_schedule.h"
 
 class QuorvelDocument;
+class wxRegion;
 
 // Drives one game: steps its document on every tick and turning key, sets
 // the speed as the snake grows and draws the game into the canvas's buffer.
@@ -26,11 +28,17 @@ public:
     // The whole picture: the board layer, then the game layer over it.
     void OnDraw(wxDC* dc) override;
     // The board with its border and grid, which depends only on the size of
-    // the context, so the canvas can keep it from one size change to the next.
+    // the context, so the canvas keeps it as its background layer.
     void DrawBoardLayer(wxDC& dc) const;
     // Everything over the board: the score box, then the snake and the food
-    // or the "GAME OVER" box.
+    // or the "GAME OVER" box. Within a clipping region it leaves out the
+    // score box where the box lies outside it, since its text is the costly
+    // part of the picture.
     void DrawGameLayer(wxDC& dc) const;
+    // Compares the game with what the canvas's buffer (dc) shows of it and
+    // records the game as shown. Adds to changed the logical rectangles whose
+    // pixels differ; false when the whole picture must be drawn instead.
+    bool TakeChanges(const wxDC& dc, wxRegion& changed);
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
@@ -57,9 +65,9 @@ private:
 
     int ComputeCellSize(const wxSize& size) const;
     wxRect ComputeBoardRect(const wxSize& size, int cellSize) const;
+    wxRect ComputeScoreBox(const wxDC& dc, wxUint32 score) const;
     void DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const;
     void DrawScore(wxDC& dc, wxUint32 score) const;
-    void PaintScoreText(wxDC& dc, const wxString& label, wxUint32 score) const;
     void DrawGameOver(wxDC& dc, const wxRect& board) const;
     void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
     void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
@@ -73,18 +81,27 @@ private:
     // The schedule's clock; the tests put a clock of their own here.
     TickSchedule::Clock::time_point (*m_clock)() = [] { return TickSchedule::Clock::now(); };
 
-    // The inside of the score box as last painted: white, with its two
-    // lines of text, which cost more than the rest of a step's picture
-    // together. Copied while the score, the font and the label stay the same;
-    // it lies within the box's opaque white, so the copy is the same pixels.
-    // The bitmap has room for the widest score, so it is made once a game;
-    // its top-left m_scoreInsideSize is the inside of the box.
-    mutable wxBitmap m_scoreInside;
-    mutable wxMemoryDC m_scoreInsideDC;
-    mutable wxSize m_scoreInsideSize;
-    mutable wxUint32 m_scoreInsideScore = 0;
-    mutable wxFont m_scoreInsideFont;
-    mutable wxString m_scoreInsideLabel;
+    // What the canvas's buffer shows of this game: what a step compares
+    // the game with to find the few rectangles it changed.
+    struct Shown
+    {
+        enum Content : unsigned char
+        {
+            kEmpty,
+            kSnake,
+            kFood
+        };
+        // Row by row, what covers each cell.
+        using Cells = std::array<Content, static_cast<std::size_t>(kBoardColumns) * kBoardRows>;
+        Cells cells{};
+        wxSize size;
+        wxUint32 score = 0;
+        wxRect scoreBox;
+        bool gameOver = false;
+        // False until the whole picture has been drawn for this view.
+        bool valid = false;
+    };
+    Shown m_shown;
 
     friend class QuorvelViewTestAccess;
 

@@ -705,13 +705,14 @@ def same_pixels(a, b):
     return a.size == b.size and visible(a) == visible(b)
 
 
-def save_screenshot(program, path):
-    """Starts the game on a display of its own and saves its window as a
-    player first sees it, once the snake is painted."""
+def save_screenshot(program, path, scale=1):
+    """Starts the game on a display of its own, of the given scale
+    (GDK_SCALE), and saves its window as a player first sees it, once the
+    snake is painted."""
     display = Display()
     game = None
     try:
-        game = Game(display, [program])
+        game = Game(display, [program], env={"GDK_SCALE": str(scale)})
         game.wait_for_snake()
         # No time stamps (PIL writes none), so that only a changed picture
         # changes the file.
@@ -725,6 +726,6 @@ def save_screenshot(program, path):
 
 if __name__ == "__main__":
     import sys
-    if len(sys.argv) != 4 or sys.argv[1] != "screenshot":
-        sys.exit("usage: driver.py screenshot PROGRAM FILE.png")
-    save_screenshot(sys.argv[2], sys.argv[3])
+    if len(sys.argv) not in (4, 5) or sys.argv[1] != "screenshot":
+        sys.exit("usage: driver.py screenshot PROGRAM FILE.png [SCALE]")
+    save_screenshot(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) == 5 else 1)

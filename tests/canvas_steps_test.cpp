@@ -1,0 +1,315 @@
+// What a step leaves in the canvas's buffer and on the screen, at whatever
+// scale the display has: a step redraws only the rectangles it changed, so
+// after every step the buffer must still equal the whole picture drawn
+// afresh, and the rectangles it refreshed must cover every pixel it changed.
+// CTest runs these once as they are and once more under GDK_SCALE=2.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/region.h>
+
+#include "game/document.h"
+#include "view/canvas.h"
+#include "view/texture.h"
+#include "view/view.h"
+#include "game_test.h"
+#include "test_support.h"
+
+namespace
+{
+
+const wxColour kMagenta(255, 0, 255);
+
+// Rows of device pixels that differ, as "N pixels differ first at (x, y)".
+std::string Mismatch(const wxImage& actual, const wxImage& expected)
+{
+    if (actual.GetSize() != expected.GetSize())
+        return "sizes differ";
+    long count = 0;
+    std::string first;
+    const int width = actual.GetWidth();
+    for (int y = 0; y < actual.GetHeight(); ++y)
+    {
+        const unsigned char* a = actual.GetData() + 3 * y * width;
+        const unsigned char* e = expected.GetData() + 3 * y * width;
+        if (std::memcmp(a, e, 3 * width) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
+        {
+            if (std::memcmp(a + 3 * x, e + 3 * x, 3) == 0)
+                continue;
+            if (count++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return std::to_string(count) + " pixels differ" + first;
+}
+
+// The device pixels that changed between two pictures and lie outside the
+// region (in logical pixels, scale device pixels each).
+std::string Uncovered(const wxImage& before, const wxImage& after, const wxRegion& region, int scale)
+{
+    long count = 0;
+    std::string first;
+    const int width = after.GetWidth();
+    for (int y = 0; y < after.GetHeight(); ++y)
+    {
+        const unsigned char* a = before.GetData() + 3 * y * width;
+        const unsigned char* b = after.GetData() + 3 * y * width;
+        if (std::memcmp(a, b, 3 * width) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
+        {
+            if (std::memcmp(a + 3 * x, b + 3 * x, 3) == 0 || region.Contains(x / scale, y / scale) == wxInRegion)
+                continue;
+            if (count++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return std::to_string(count) + " changed pixels not refreshed" + first;
+}
+
+class CanvasStepsTest : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Canvas()->Bind(wxEVT_PAINT, &CanvasStepsTest::OnPaint, this);
+    }
+
+    void TearDown() override { Canvas()->Unbind(wxEVT_PAINT, &CanvasStepsTest::OnPaint, this); }
+
+    static int Scale() { return static_cast<int>(Canvas()->GetContentScaleFactor()); }
+
+    // The whole picture drawn afresh into a new bitmap of the canvas's
+    // scale: the texture source of that scale tiled every 131 logical
+    // pixels, the canvas's font, brush and pen, then the view's OnDraw.
+    wxImage WholeRedraw(const wxSize& size) const
+    {
+        const unsigned char* const bytes[] = {kTextureJpeg, kTextureJpeg2x, kTextureJpeg3x};
+        const std::size_t sizes[] = {kTextureJpegSize, kTextureJpeg2xSize, kTextureJpeg3xSize};
+        const int scale = Scale();
+        wxMemoryInputStream stream(bytes[scale - 1], sizes[scale - 1]);
+        const wxBitmap texture(wxImage(stream, wxBITMAP_TYPE_JPEG), -1, scale);
+
+        wxBitmap bitmap;
+        bitmap.CreateWithDIPSize(size, scale);
+        wxMemoryDC dc(bitmap);
+        for (int x = 0; x < size.GetWidth(); x += 131)
+            for (int y = 0; y < size.GetHeight(); y += 131)
+                dc.DrawBitmap(texture, x, y, false);
+        dc.SetFont(Canvas()->GetFont());
+        dc.SetBrush(wxBrush(Canvas()->GetBackgroundColour()));
+        dc.SetPen(*wxBLACK_PEN);
+        view->OnDraw(&dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    }
+
+    // Paints what the step refreshed, as the event loop would, and returns
+    // the buffer; the region the paint was asked for is in painted (the
+    // toolkit reports the bounding box of what was refreshed). A buffer
+    // that changed since before must be painted: the first paint after a
+    // size change can come late. While the loop runs for it the game's own
+    // timer may step too; the last Update paints what that refreshed.
+    // The toolkit may also paint what was refreshed in more than one go:
+    // Covers waits for the rest.
+    wxImage Show(const wxImage& before = wxImage())
+    {
+        painted.Clear();
+        Canvas()->Update();
+        if (!before.IsOk() || Mismatch(before, QuorvelCanvasTestAccess::Snapshot(*Canvas())) != "0 pixels differ")
+        {
+            WaitFor([&] { return !painted.IsEmpty(); }, 2000);
+            Canvas()->Update();
+        }
+        return QuorvelCanvasTestAccess::Snapshot(*Canvas());
+    }
+
+    // Uncovered, once the paints of what was refreshed have come.
+    std::string Covers(const wxImage& before, const wxImage& after)
+    {
+        const auto uncovered = [&] { return Uncovered(before, after, painted, Scale()); };
+        const std::string none = "0 changed pixels not refreshed";
+        WaitFor([&] { return uncovered() == none; }, 1000);
+        return uncovered();
+    }
+
+    // The canvas at a new size, once the window on the screen has that
+    // size too: the toolkit takes the size before the X server does, and
+    // paints of the part beyond the old size come only after.
+    bool Resize(const wxSize& size)
+    {
+        if (Canvas()->GetClientSize() == size)
+            return true;
+        painted.Clear();
+        return SetCanvasSize(size) && WaitFor([&] { return painted.Contains(wxRect(size)) == wxInRegion; });
+    }
+
+    // The cell the snake's head moves into on the next tick.
+    Cell Ahead() const
+    {
+        const Cell head = *document->GetSnake().GetFirst()->GetData();
+        const int direction = view->GetDirection();
+        const int dx = (direction == wxRIGHT) - (direction == wxLEFT);
+        const int dy = (direction == wxDOWN) - (direction == wxUP);
+        return Cell{(head.x + dx + 25) % 25, (head.y + dy + 50) % 50};
+    }
+
+    wxRegion painted;
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        painted.Union(Canvas()->GetUpdateRegion());
+        event.Skip();
+    }
+};
+
+} // namespace
+
+TEST_F(CanvasStepsTest, RandomGamesMatchAWholeRedrawAfterEveryStep)
+{
+    // Tiles cut at odd places, a board that fills the height, one narrower
+    // than the canvas by much; each size change redraws everything.
+    const wxSize sizes[] = {wxSize(400, 275), wxSize(263, 540), wxSize(301, 333), wxSize(250, 520)};
+    const int keys[] = {WXK_LEFT, WXK_UP, WXK_RIGHT, WXK_DOWN, WXK_NUMPAD_LEFT, WXK_NUMPAD_DOWN};
+    const char* seedText = std::getenv("QUORVEL_TEST_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261215u;
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (set QUORVEL_TEST_SEED to repeat another)");
+    std::mt19937 random(seed);
+    // The food's own places come from the document's rand().
+    std::srand(seed);
+
+    int steps = 0;
+    int gamesOver = 0;
+    int wraps = 0;
+    int meals = 0;
+    int partial = 0;
+    wxSize size = sizes[0];
+    ASSERT_TRUE(Resize(size));
+    for (int game = 0; game < 6; ++game)
+    {
+        NewGame();
+        Tick();
+        wxImage before = Show();
+        ASSERT_EQ(Mismatch(before, WholeRedraw(size)), "0 pixels differ");
+        for (int step = 0; step < 400 && !HasFatalFailure(); ++step)
+        {
+            SCOPED_TRACE("game " + std::to_string(game) + " step " + std::to_string(step));
+            const int roll = static_cast<int>(random() % 100);
+            bool whole = false;
+            if (roll < 2)
+            {
+                size = sizes[random() % 4];
+                ASSERT_TRUE(Resize(size));
+                whole = true;
+            }
+            else if (roll < 22)
+            {
+                PressKey(keys[random() % 6]);
+            }
+            else
+            {
+                // Often food right ahead, so the snake grows long enough
+                // to run into itself.
+                const std::vector<Cell> snake = SnakeCells(*document);
+                const Cell ahead = Ahead();
+                if (roll < 40 && std::find(snake.begin(), snake.end(), ahead) == snake.end())
+                    QuorvelDocumentTestAccess::SetFood(*document, ahead);
+                const Cell head = snake.front();
+                const wxUint32 score = document->GetScore();
+                Tick();
+                const Cell now = *document->GetSnake().GetFirst()->GetData();
+                wraps += std::abs(now.x - head.x) > 1 || std::abs(now.y - head.y) > 1;
+                meals += document->GetScore() != score;
+            }
+            ++steps;
+
+            const wxImage after = Show(before);
+            ASSERT_EQ(after.GetSize(), size * Scale());
+            ASSERT_EQ(Mismatch(after, WholeRedraw(size)), "0 pixels differ");
+            if (!whole)
+            {
+                ASSERT_EQ(Covers(before, after), "0 changed pixels not refreshed");
+            }
+            partial += !whole && painted.Contains(wxRect(size)) != wxInRegion;
+            before = after;
+            if (document->IsGameOver())
+            {
+                ++gamesOver;
+                break;
+            }
+        }
+    }
+    // The games really went through what the test is about.
+    EXPECT_GE(steps, 500);
+    EXPECT_GE(gamesOver, 3);
+    EXPECT_GE(wraps, 5);
+    EXPECT_GE(meals, 20);
+    EXPECT_GE(partial, steps / 2);
+}
+
+TEST_F(CanvasStepsTest, StepRefreshesOnlyTheCellsItChanges)
+{
+    // 400 x 275: cells of 5, the board at (137, 12). The snake (15, 25),
+    // (16, 25), (17, 25) steps left: (14, 25) joins, (17, 25) leaves.
+    ASSERT_TRUE(Resize(wxSize(400, 275)));
+    Tick();
+    const wxImage first = Show();
+    Tick();
+    Show(first);
+    ASSERT_EQ(SnakeCells(*document), (std::vector<Cell>{{13, 25}, {14, 25}, {15, 25}}));
+    // The toolkit reports the bounding box of what was refreshed: the two
+    // cells and what lies between them, but nothing of the rest.
+    const wxRect head(137 + 13 * 5, 12 + 25 * 5, 5, 5);
+    const wxRect tail(137 + 16 * 5, 12 + 25 * 5, 5, 5);
+    EXPECT_EQ(painted.GetBox(), head.Union(tail));
+}
+
+TEST_F(CanvasStepsTest, AfterGameOverATickDrawsAndRefreshesNothing)
+{
+    ASSERT_TRUE(Resize(wxSize(400, 275)));
+    // Going down, the head (5, 5) runs into its body at (5, 6).
+    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
+    PressKey(WXK_DOWN);
+    ASSERT_TRUE(document->IsGameOver());
+    Show();
+    // Whatever paint is still to come from the game's end.
+    WaitFor([] { return false; }, 300);
+
+    // Anything drawn into the buffer would cover some of this.
+    wxDC& buffer = QuorvelCanvasTestAccess::BufferDC(*Canvas());
+    buffer.SetBackground(wxBrush(kMagenta));
+    buffer.Clear();
+    const wxImage marked = QuorvelCanvasTestAccess::Snapshot(*Canvas());
+    for (int i = 0; i < 3; ++i)
+    {
+        Tick();
+        PressKey(WXK_LEFT);
+    }
+    const wxImage after = Show(marked);
+    // Had anything been refreshed, the event loop would paint it now.
+    WaitFor([&] { return !painted.IsEmpty(); }, 300);
+    EXPECT_TRUE(painted.IsEmpty()) << "refreshed " << painted.GetBox().width << " x " << painted.GetBox().height;
+    EXPECT_EQ(Mismatch(after, marked), "0 pixels differ");
+
+    // A new game's first step draws the whole picture again.
+    NewGame();
+    Tick();
+    const wxImage fresh = Show();
+    EXPECT_TRUE(painted.Contains(wxRect(wxSize(400, 275))) == wxInRegion);
+    EXPECT_EQ(Mismatch(fresh, WholeRedraw(wxSize(400, 275))), "0 pixels differ");
+}
