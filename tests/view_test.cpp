@@ -174,12 +174,16 @@ TEST_F(ViewTest, EatingSetsTheIntervalByLength)
         NewGame();
         QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(c.lengthAfter - 1));
         QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
+        const auto before = std::chrono::steady_clock::now();
         Tick();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
         ASSERT_EQ(document->GetSnake().GetCount(), static_cast<size_t>(c.lengthAfter));
         EXPECT_EQ(view->GetIntervalMs(), c.intervalMs);
-        // Armed for the rest of the new interval, less what drawing took.
+        // Armed for the rest of the new interval: less only what the tick
+        // itself took (drawing, and the sanitizers on a slow machine).
         EXPECT_LE(view->GetTimer()->GetInterval(), c.intervalMs);
-        EXPECT_GE(view->GetTimer()->GetInterval(), c.intervalMs - 20);
+        EXPECT_GE(view->GetTimer()->GetInterval(), c.intervalMs - took - 1);
         EXPECT_TRUE(view->GetTimer()->IsRunning());
     }
 }
