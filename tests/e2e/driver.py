@@ -63,6 +63,19 @@ def holds_for(condition, seconds, interval=0.05):
     return condition()
 
 
+def stop_process(process):
+    """Ends a helper process (a display server, a window manager): asks it
+    to end, and kills it if it has not within ten seconds."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Geometry:
     def __init__(self, x, y, width, height):
         self.x, self.y, self.width, self.height = x, y, width, height
@@ -342,13 +355,8 @@ class Display:
 
     def close(self):
         for process in (self._window_manager, self._server):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process:
+                stop_process(process)
         self._log.close()
 
 

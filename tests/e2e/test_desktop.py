@@ -85,12 +85,7 @@ def weston(workdir):
         env.update(WAYLAND_DISPLAY=socket, GDK_BACKEND="wayland")
         yield env
     finally:
-        server.terminate()
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+        driver.stop_process(server)
         log.close()
         shutil.rmtree(runtime, ignore_errors=True)
 
