@@ -7,8 +7,6 @@ namespace
 {
 
 constexpr double kMinimumContrast = 3.0;
-const wxColour kSnakeColour(0, 0, 127);
-const wxColour kFoodColour(0, 150, 50);
 const wxColour kFallbackColour(241, 240, 238);
 
 double Linear(unsigned char channel)

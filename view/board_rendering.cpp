@@ -11,6 +11,7 @@
 
 #include "game/board.h"
 #include "game/document.h"
+#include "view/board_colour.h"
 #include "view/view.h"
 
 namespace
@@ -19,8 +20,6 @@ namespace
 const wxColour kGridColour(192, 192, 192);
 const wxColour kGameOverFill(200, 200, 200);
 const wxColour kGameOverText(127, 0, 0);
-const wxColour kSnakeColour(0, 0, 127);
-const wxColour kFoodColour(0, 150, 50);
 constexpr int kGameOverPointSize = 12;
 constexpr int kBoxMargin = 5;
 constexpr int kGameOverMargin = 10;
