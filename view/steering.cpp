@@ -1,6 +1,7 @@
 #include "view/steering.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <wx/defs.h>
 
@@ -27,14 +28,12 @@ const Way kWays[] = {
     {wxDOWN, WXK_DOWN, WXK_NUMPAD_DOWN, &QuorvelDocument::MoveDown},
 };
 
-const Way* WayOf(int direction)
+// The way that matches, or null.
+template <typename Match>
+const Way* FindWay(Match match)
 {
-    for (const Way& way : kWays)
-    {
-        if (way.direction == direction)
-            return &way;
-    }
-    return nullptr;
+    const Way* way = std::find_if(std::begin(kWays), std::end(kWays), match);
+    return way == std::end(kWays) ? nullptr : way;
 }
 
 } // namespace
@@ -48,22 +47,18 @@ int IntervalAfterEatingMs(std::size_t length)
 
 int DirectionForKey(int keyCode)
 {
-    for (const Way& way : kWays)
-    {
-        if (keyCode == way.key || keyCode == way.keypadKey)
-            return way.direction;
-    }
-    return 0;
+    const Way* way = FindWay([keyCode](const Way& w) { return keyCode == w.key || keyCode == w.keypadKey; });
+    return way ? way->direction : 0;
 }
 
 int KeyForDirection(int direction)
 {
-    const Way* way = WayOf(direction);
+    const Way* way = FindWay([direction](const Way& w) { return w.direction == direction; });
     return way ? way->key : 0;
 }
 
 QuorvelMove MoveForDirection(int direction)
 {
-    const Way* way = WayOf(direction);
+    const Way* way = FindWay([direction](const Way& w) { return w.direction == direction; });
     return way ? way->move : nullptr;
 }

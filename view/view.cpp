@@ -125,6 +125,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     ArmTimer();
 }
 
+// cppcheck-suppress constParameter ; the move, called through its pointer, changes the document
 void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection direction)
 {
     bool ate = false;
