@@ -62,6 +62,7 @@ protected:
 TEST_F(ViewTest, FirstTickMovesLeftAfter300Ms)
 {
     // The real timer, not a simulated tick.
+    LetTheTimerTick(*view);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitFor([&] { return Head() != Cell{15, 25}; }, 2000));
     const auto elapsed =
@@ -193,6 +194,7 @@ TEST_F(ViewTest, TurningKeyThatEatsRestartsTheTimerAtOnce)
     // Let most of the first interval pass, events flowing, then eat with a
     // turn. The food goes above the head as it is then: a slow run may have
     // let the first tick come first.
+    LetTheTimerTick(*view);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(200); }));
     const Cell food{Head().x, Head().y - 1};
