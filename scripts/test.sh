@@ -2,7 +2,8 @@
 # Runs the test stages named, or all of them in this order (as CI does):
 #
 #   unit      the GoogleTest suites and the checks of what `cmake --install`
-#             installs (ctest -L unit, under a virtual X display)
+#             installs (ctest -L unit, under a virtual X display), and the
+#             pace tests of the real timer (ctest -L pace), each alone
 #   e2e       the real program driven from outside (ctest -L e2e; each test
 #             starts its own X display)
 #   sanitize  the whole suite again, the storm included, built with
@@ -41,7 +42,7 @@ run_ctest() {
 stage_unit() {
     build_release unit
     cd "$build"
-    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --no-tests=error -j "$jobs" --output-on-failure --timeout 300 -L unit
+    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --no-tests=error -j "$jobs" --output-on-failure --timeout 300 -L '^(unit|pace)$'
 }
 
 stage_e2e() {

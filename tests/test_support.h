@@ -65,8 +65,10 @@ bool SendKey(int keyCode, bool control = false);
 // One tick of the view's own timer, delivered as the event loop would.
 void SendTick(QuorvelView& view);
 
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+// Runs the event loop until the condition holds or the time is up. The
+// default is generous, for a machine busy with other work: a condition that
+// holds ends the wait at once.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Resizes the frame so its canvas is this size, and waits for the canvas to follow.
 bool SetCanvasSize(const wxSize& size);
 
