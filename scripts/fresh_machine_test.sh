@@ -70,7 +70,11 @@ shift
 mount -t proc proc "$target/proc"
 mount --rbind /sys "$target/sys"
 mount --rbind /dev "$target/dev"
-mount -t tmpfs tmpfs "$target/tmp"
+# This machine's own /tmp: the root shares its network, hence the X
+# servers' abstract sockets. xvfb-run -a and Xvfb -displayfd pick a free
+# display by the lock files in /tmp, so a private one would hand out
+# numbers that this machine's displays already use, and the two would meet.
+mount --bind /tmp "$target/tmp"
 quoted=$(printf '%q ' "$@")
 exec chroot "$target" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 CI=true \
     bash -c "cd /root/quorvel && $quoted" </dev/null
