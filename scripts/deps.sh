@@ -1,28 +1,76 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need,
-# only those that are missing. Run as root (or with sudo available).
+# Installs the Debian packages that one or more purposes need, only those
+# that are missing. Run as root (or with sudo available).
+#
+#     deps.sh PURPOSE...
+#
+#   play      configure, build and run the game alone (tests and benchmarks off)
+#   build     the default build: the game, its tests and its benchmarks
+#   unit      the GoogleTest suites and the install checks, under Xvfb
+#   e2e       the real program driven from outside
+#   sanitize  the whole suite again in the sanitizer build
+#   lint      clang-tidy, cppcheck, hardening-check and clang-format
+#   package   the Debian package: its Build-Depends, read from debian/control,
+#             and what checking it takes (lintian, blhc, a debootstrap root)
+#   bench     the benchmarks and their report
+#
+# A new purpose is one more line in the table below.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(
-    cmake g++ make pkg-config
-    libwxgtk3.2-dev libglib2.0-dev
-    libgtest-dev
-    xvfb xauth xdotool x11-apps x11-utils imagemagick python3
-    python3-pytest python3-pil openbox
-    clang-tidy clang-format cppcheck devscripts
-    desktop-file-utils appstream dpkg-dev file
-    debhelper lintian blhc debootstrap weston
-    libbenchmark-dev libx11-dev strace
+game="cmake g++ make pkg-config libwxgtk3.2-dev libglib2.0-dev python3"
+build="$game libgtest-dev libbenchmark-dev libx11-dev"
+display="xvfb xauth"
+# What tests/e2e/driver.py drives and reads the program with.
+driver="$display xdotool x11-apps x11-utils imagemagick python3-pytest python3-pil"
+declare -A needs=(
+    [play]="$game"
+    [build]="$build"
+    [unit]="$build $display desktop-file-utils appstream man-db imagemagick"
+    [e2e]="$build $driver openbox weston"
+    [sanitize]="$build $driver openbox weston desktop-file-utils appstream man-db"
+    [lint]="$build clang-tidy clang-format cppcheck devscripts"
+    [package]="build-essential dpkg-dev lintian blhc debootstrap $driver"
+    [bench]="$build $display python3 strace"
 )
 
+[ $# -gt 0 ] || { echo "usage: $0 PURPOSE... (one of: ${!needs[*]})" >&2; exit 2; }
+packages=()
+for purpose in "$@"; do
+    [ -n "${needs[$purpose]+set}" ] || { echo "deps.sh: unknown purpose '$purpose' (one of: ${!needs[*]})" >&2; exit 2; }
+    read -ra list <<<"${needs[$purpose]}"
+    packages+=("${list[@]}")
+done
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'
+}
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$package")
+    installed "$package" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The package's own build dependencies come from debian/control, so that
+# they and this script cannot drift apart.
+build_deps_met() {
+    command -v dpkg-checkbuilddeps >/dev/null && (cd "$root" && dpkg-checkbuilddeps) 2>/dev/null
+}
+want_build_deps=false
+[[ " $* " == *" package "* ]] && ! build_deps_met && want_build_deps=true
+[ ${#missing[@]} -eq 0 ] && ! $want_build_deps && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Several people may run apt on one machine: wait for the lock.
+apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${apt[@]}" install --no-install-recommends "${missing[@]}"
+fi
+if $want_build_deps; then
+    echo "Installing the build dependencies in debian/control"
+    "${apt[@]}" build-dep --no-install-recommends "$root"
+    # dpkg-buildpackage asks the same; better to stop here and name the cause.
+    (cd "$root" && dpkg-checkbuilddeps) ||
+        { echo "deps.sh: the package's build dependencies are still unmet (see above)" >&2; exit 1; }
+fi

@@ -13,9 +13,14 @@ dirs=()
 for dir in app game view dialogs; do
     [ -d "$dir" ] && dirs+=("$dir")
 done
+[ ${#dirs[@]} -gt 0 ] || { echo "lint: none of app, game, view, dialogs under $root" >&2; exit 1; }
 pattern="^$root/($(IFS='|'; echo "${dirs[*]}"))/"
+# run-clang-tidy checks nothing, and says nothing, when no compile command matches.
+[ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json; configure first" >&2; exit 1; }
+units=$(grep -cE "\"file\": \"${pattern#^}" "$build/compile_commands.json" || true)
+[ "$units" -gt 0 ] || { echo "lint: no translation unit of ${dirs[*]} in $build/compile_commands.json" >&2; exit 1; }
 
-echo "clang-tidy: ${dirs[*]}"
+echo "clang-tidy: $units translation units in ${dirs[*]}"
 # Only the summary of clang's own warnings count ("N warnings generated") goes
 # to stderr; findings in our files are errors (WarningsAsErrors) and fail the run.
 run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$pattern" 2> >(grep -v 'warnings generated\.$' >&2)

@@ -39,7 +39,7 @@ fail() {
 machine_packages() {
     dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | sort
 }
-"$source_dir/scripts/deps.sh"
+"$source_dir/scripts/deps.sh" package
 machine_before=$(machine_packages)
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)

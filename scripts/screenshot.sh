@@ -18,7 +18,7 @@ case "$scale" in
     *) echo "the scale is 1, 2 or 3" >&2; exit 2 ;;
 esac
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" e2e
 "$root/scripts/build.sh"
 mkdir -p "$root/docs"
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/tests/e2e/screenshot.py" \

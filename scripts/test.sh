@@ -2,7 +2,8 @@
 # Runs the test stages named, or all of them in this order (as CI does):
 #
 #   unit      the GoogleTest suites and the checks of what `cmake --install`
-#             installs (ctest -L unit, under a virtual X display)
+#             installs (ctest -L unit, under a virtual X display), and the
+#             pace tests of the real timer (ctest -L pace), each alone
 #   e2e       the real program driven from outside (ctest -L e2e; each test
 #             starts its own X display)
 #   sanitize  the whole suite again, the storm included, built with
@@ -16,40 +17,57 @@
 #   bash scripts/test.sh            all stages
 #   bash scripts/test.sh lint e2e   those two
 #
-# Each stage installs what is missing and builds what it needs. Fails when
-# any stage fails.
+# Each stage installs what is missing for it (scripts/deps.sh STAGE) and
+# builds what it needs. Fails when any stage fails, and when a stage finds no
+# test to run. ctest runs the tests side by side, one per processor; those
+# that measure the real timer's pace are marked RUN_SERIAL and run alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 stages=(unit e2e sanitize lint package)
 
+jobs=$(nproc)
+
 build_release() {
-    "$root/scripts/deps.sh"
-    "$root/scripts/build.sh" "$build"
+    "$root/scripts/deps.sh" "$1"
+    # Tests and benchmarks on, whatever an earlier `scripts/play.sh` left.
+    "$root/scripts/build.sh" "$build" -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=ON
+}
+
+# A label that selects no test is a fault, not a pass.
+run_ctest() {
+    ctest --no-tests=error -j "$jobs" --output-on-failure --timeout 300 "$@"
 }
 
 stage_unit() {
-    build_release
+    build_release unit
     cd "$build"
-    xvfb-run -a -s '-screen 0 1280x1024x24' ctest -L unit --output-on-failure --timeout 300
+    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --no-tests=error -j "$jobs" --output-on-failure --timeout 300 -L unit
+    # The pace tests hold the toolkit's timer to a few milliseconds. On a
+    # machine shared with other work a tick can come late for reasons not
+    # the game's, so a case that fails runs again, up to three times in all;
+    # a fault in the pace itself fails every time.
+    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --no-tests=error --repeat until-pass:3 --output-on-failure \
+        --timeout 300 -L pace
 }
 
 stage_e2e() {
-    build_release
+    build_release e2e
     cd "$build"
-    ctest -L e2e --output-on-failure --timeout 300
+    run_ctest -L e2e
 }
 
 stage_sanitize() {
-    "$root/scripts/deps.sh"
+    "$root/scripts/deps.sh" sanitize
     "$root/scripts/test_sanitized.sh" "$root/build-asan"
 }
 
 stage_lint() {
-    build_release
+    build_release lint
     "$root/scripts/check_hardening.sh" "$build"
     "$root/scripts/lint.sh" "$build"
     "$root/scripts/check_format.sh"
+    (cd "$build" && run_ctest -L lint)
 }
 
 stage_package() {

@@ -527,6 +527,7 @@ TEST_F(AboutCommandTest, GameGoesOnBehindTheDialog)
     StartNewGame();
     QuorvelView* view = CurrentView();
     ASSERT_NE(view, nullptr);
+    LetTheTimerTick(*view);
     ASSERT_TRUE(view->GetTimer()->IsRunning());
     const int interval = view->GetIntervalMs();
 

@@ -9,8 +9,9 @@ class QuorvelDocument;
 class QuorvelView;
 
 // A test that starts with a new game of its own and drives it with real key
-// and timer events. These helpers never run the event loop, so the game's own
-// timer moves the snake only in a test that waits for it.
+// and timer events. The game's own timer runs but moves the snake only after
+// LetTheTimerTick(*view): a test that waits for a size or a paint is never
+// overtaken by a step.
 class GameTest : public testing::Test
 {
 protected:

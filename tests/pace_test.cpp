@@ -161,6 +161,7 @@ protected:
     {
         started = Clock::now();
         GameTest::SetUp();
+        LetTheTimerTick(*view);
     }
 
     // Eats with a tick of its own (a snake of 22 cells eats and runs at

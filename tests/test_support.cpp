@@ -103,10 +103,36 @@ QuorvelView* CurrentView()
     return document ? dynamic_cast<QuorvelView*>(document->GetFirstView()) : nullptr;
 }
 
+namespace
+{
+
+// Where a held timer's ticks go. It lives as long as the program: a timer
+// may outlive the test that held it.
+wxEvtHandler& TickSink()
+{
+    static wxEvtHandler* sink = new wxEvtHandler;
+    return *sink;
+}
+
+void SendTicksTo(QuorvelView& view, wxEvtHandler& owner)
+{
+    if (wxTimer* timer = const_cast<wxTimer*>(view.GetTimer()))
+        timer->SetOwner(&owner, timer->GetId());
+}
+
+} // namespace
+
 void StartNewGame()
 {
     wxCommandEvent event(wxEVT_COMMAND_MENU_SELECTED, wxID_NEW);
     MainFrame()->ProcessWindowEvent(event);
+    if (QuorvelView* view = CurrentView())
+        SendTicksTo(*view, TickSink());
+}
+
+void LetTheTimerTick(QuorvelView& view)
+{
+    SendTicksTo(view, view);
 }
 
 bool SendKey(int keyCode, bool control)

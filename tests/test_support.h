@@ -52,16 +52,23 @@ QuorvelMainFrame* MainFrame();
 QuorvelCanvas* Canvas();
 QuorvelDocument* CurrentDocument();
 QuorvelView* CurrentView();
-// File > New, as the menu sends it.
+// File > New, as the menu sends it. The new game's timer runs, but its ticks
+// go nowhere: whenever a test runs the event loop (to wait for a size or a
+// paint), no tick can come between the position it laid out and what it does
+// next. Steps come from SendTick, or from the timer after LetTheTimerTick.
 void StartNewGame();
+// The game's own timer moves the snake again, for the tests of its pace.
+void LetTheTimerTick(QuorvelView& view);
 // A key press as the canvas receives it; true when it was handled, false
 // when it was passed on.
 bool SendKey(int keyCode, bool control = false);
 // One tick of the view's own timer, delivered as the event loop would.
 void SendTick(QuorvelView& view);
 
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+// Runs the event loop until the condition holds or the time is up. The
+// default is generous, for a machine busy with other work: a condition that
+// holds ends the wait at once.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Resizes the frame so its canvas is this size, and waits for the canvas to follow.
 bool SetCanvasSize(const wxSize& size);
 

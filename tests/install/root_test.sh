@@ -28,50 +28,17 @@ fail() {
     echo "Root: $passed passed, 1 failed"
     exit 1
 }
-in_root() {
-    chroot "$target" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-        LC_ALL=C.UTF-8 "$@"
-}
-apt_in_root() {
-    in_root apt-get -y -q -o APT::Sandbox::User=root "$@"
-}
+# shellcheck source=tests/install/debian_root.sh
+. "$source_dir/tests/install/debian_root.sh"
+in_root() { in_debian_root "$target" "$@"; }
+apt_in_root() { apt_in_debian_root "$target" "$@"; }
 
 # What the root holds of Debian's packages, as dpkg -l shows them.
 package_list() {
     in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | sort
 }
 
-make_root() {
-    # shellcheck disable=SC1091
-    . /etc/os-release
-    local mirror
-    mirror=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(TARGET_OF)' |
-        awk -v suite="$VERSION_CODENAME" '$2 == suite && $3 == "deb" {print $1; exit}')
-    [ -n "$mirror" ] || fail "apt has no Debian archive for $VERSION_CODENAME configured"
-    echo "Making a $VERSION_CODENAME root from $mirror (once; it is kept in $tarball)"
-    rm -rf "$target"
-    debootstrap --variant=minbase "$VERSION_CODENAME" "$target" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-        { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
-    # The same suites apt uses here (updates and security too), so that the
-    # root's libraries are the ones the package was built against.
-    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(TARGET_OF) $(COMPONENT)' |
-        awk -v suite="$VERSION_CODENAME" 'index($2, suite) == 1 && $3 == "deb" {print "deb " $1 " " $2 " " $4}' |
-        sort -u >"$target/etc/apt/sources.list"
-    cp /etc/resolv.conf "$target/etc/resolv.conf"
-    # Brought up to date first, so that installing the game upgrades
-    # nothing that removing it would leave behind.
-    { apt_in_root update && apt_in_root dist-upgrade; } >"$work/root-update.log" 2>&1 ||
-        { tail -20 "$work/root-update.log"; fail "bringing the root up to date failed"; }
-}
-
-mkdir -p "$work"
-if [ -f "$tarball" ]; then
-    rm -rf "$target"
-    mkdir -p "$target"
-    tar -C "$target" -xf "$tarball"
-else
-    make_root
-fi
+unpack_debian_root "$tarball" "$target" "$work" || fail "no Debian root to test in"
 
 # Enough of a system for apt and for the game: the kernel's process table,
 # the devices and a private /tmp. They go with this mount namespace.
@@ -93,7 +60,7 @@ if ! apt_in_root install --download-only "$package" >"$work/download.log" 2>&1; 
     before_download=""
 fi
 if [ ! -f "$tarball" ] || [ "$before_download" != "$(cached)" ]; then
-    tar -C "$target" --one-file-system --exclude=./tmp/'*' -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
+    keep_debian_root "$tarball" "$target"
 fi
 
 packages_before=$(package_list)
