@@ -7,4 +7,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" bench
 "$root/scripts/build.sh" "$root/build" -DQUORVEL_BUILD_BENCH=ON
-exec xvfb-run -a -s '-screen 0 3840x2400x24' python3 "$root/bench/report.py" "$root/build/bench" "$@"
+exec xvfb-run -a -s '-screen 0 3840x2400x24 -noreset' python3 "$root/bench/report.py" "$root/build/bench" "$@"

@@ -20,9 +20,11 @@ cd "$build"
 # alone. The checks of the scripts (label lint) build nothing to sanitize.
 # The pace tests run last, as in scripts/test.sh: a case that a busy
 # machine made late runs again, up to three times in all.
-xvfb-run -a -s '-screen 0 1280x1024x24' ctest --no-tests=error -j "$(nproc)" -LE '^(lint|pace)$' --output-on-failure --timeout 300
+# -noreset: a display that resets when its last client leaves refuses a
+# test that connects during the reset; the tests run side by side.
+xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --no-tests=error -j "$(nproc)" -LE '^(lint|pace)$' --output-on-failure --timeout 300
 
 # The storm's figures, which ctest keeps to itself when the test passes.
 sed -n '/test_storm\.py/,/ passed in /p' Testing/Temporary/LastTest.log | grep -E '^(storm:|  )' || true
 
-xvfb-run -a -s '-screen 0 1280x1024x24' ctest --no-tests=error --repeat until-pass:3 -L pace --output-on-failure --timeout 300
+xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --no-tests=error --repeat until-pass:3 -L pace --output-on-failure --timeout 300
