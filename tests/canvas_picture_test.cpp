@@ -236,3 +236,30 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
                   "0 pixels differ");
     }
 }
+
+TEST_F(CanvasPictureTest, DraggingAnEdgeKeepsThePaceAndTheLastSizeWins)
+{
+    ASSERT_TRUE(SetCanvasSize(wxSize(400, 275)));
+    // A drag: a size event after another, 2 pixels apart, the game's ticks
+    // in between, and the event loop run briefly after each, as a drag's
+    // motion events leave it. Each tick steps at once, however many size
+    // events wait for their paint.
+    wxSize last;
+    for (int i = 0; i < 30; ++i)
+    {
+        SCOPED_TRACE(i);
+        last = wxSize(400 - 2 * i, 275 + 2 * i);
+        MainFrame()->SetClientSize(last);
+        const Cell head = SnakeCells(*document).front();
+        Tick();
+        EXPECT_EQ(SnakeCells(*document).front(), (Cell{(head.x + 24) % 25, head.y}));
+        WaitFor([] { return false; }, 5);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return Canvas()->GetClientSize() == last && QuorvelCanvasTestAccess::BufferSize(*Canvas()) == last;
+    }));
+    Canvas()->Update();
+    EXPECT_TRUE(view->GetTimer()->IsRunning());
+    // The buffer shows the game as it is now, at the last size.
+    EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(last)), "0 pixels differ");
+}

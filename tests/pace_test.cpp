@@ -327,10 +327,14 @@ TEST_F(RealTimerPace, AfterAStallTheLateTickIsTheOneStepThenAFullInterval)
     recorder.stallMs = 180;
 
     ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 8; }, 4000));
-    EXPECT_GE(MsBetween(recorder.times[4], recorder.times[5]), 180 + 50 - 1.5) << "a missed tick caught up";
-    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[6]), 50 - 1.5);
+    // The toolkit's timer counts from the start of the event loop's pass, so
+    // a tick may come early by what handling the one before took: 10 ms of
+    // slack, where a step that caught up would come 49 ms early.
+    const double slack = 10;
+    EXPECT_GE(MsBetween(recorder.times[4], recorder.times[5]), 180 + 50 - slack) << "a missed tick caught up";
+    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[6]), 50 - slack);
     // On the new grid: late ticks after it do not push the later ones back.
-    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[7]), 100 - 1.5);
+    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[7]), 100 - slack);
 }
 
 TEST_F(RealTimerPace, TurningKeyLeavesTheScheduleAndEatingRestartsIt)

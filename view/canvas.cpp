@@ -88,7 +88,6 @@ void QuorvelCanvas::InvalidateLayers()
 void QuorvelCanvas::RebuildLayers()
 {
     m_layersStale = false;
-    m_backgroundStale = true;
     // The board is filled with the window's background colour, which a
     // change of the desktop's theme may change, unless the snake or the
     // food would hardly stand out from it.
@@ -116,13 +115,11 @@ void QuorvelCanvas::RebuildLayers()
         // resolution.
         m_buffer.CreateWithDIPSize(size, m_scale);
         m_bufferDC.SelectObject(m_buffer);
-        m_background.CreateWithDIPSize(size, m_scale);
     }
     else
     {
         // The toolkit cannot make an empty bitmap: keep none until the canvas grows again.
         m_buffer = wxNullBitmap;
-        m_background = wxNullBitmap;
     }
 }
 
@@ -138,12 +135,6 @@ void QuorvelCanvas::ShowStep()
     // With stale layers the paint that is on its way redraws everything.
     if (!m_view || m_layersStale || !m_buffer.IsOk())
         return;
-    if (m_backgroundStale)
-    {
-        RedrawBuffer();
-        Refresh(false);
-        return;
-    }
 
     const BoardSnapshot now = CaptureGame();
     const wxRegion changed = Changes(m_shown, now);
@@ -163,8 +154,6 @@ void QuorvelCanvas::RedrawBuffer()
     // With no buffer (an empty window) there is nothing to draw into.
     if (!m_view || !m_buffer.IsOk())
         return;
-    if (m_backgroundStale)
-        DrawBackgroundLayer();
     m_shown = CaptureGame();
     RedrawRegion(wxRegion(wxRect(m_buffer.GetLogicalSize())));
 }
@@ -194,37 +183,47 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
 
 void QuorvelCanvas::RedrawRegion(const wxRegion& region)
 {
-    // The background layer restored under the region, and the game drawn
-    // over it there alone: the same pixels as a whole redraw. The buffer
-    // context's device coordinates are the logical pixels.
-    SetDrawingTools(m_bufferDC);
+    // Every layer drawn afresh within the region alone: the same pixels as
+    // drawing the whole picture, since nothing is smoothed across the
+    // region's edges. No layer is kept in a bitmap of its own: after a step
+    // the region is a few cells, and after a resize it is everything.
+    // The buffer context's device coordinates are the logical pixels.
     m_bufferDC.SetDeviceClippingRegion(region);
-    m_bufferDC.DrawBitmap(m_background, 0, 0, false);
+    TileTexture(m_bufferDC, region);
+    SetDrawingTools(m_bufferDC);
+    m_view->DrawBoardLayer(m_bufferDC);
     m_view->DrawGameLayer(m_bufferDC, region);
     m_bufferDC.DestroyClippingRegion();
 }
 
-void QuorvelCanvas::DrawBackgroundLayer()
-{
-    // The first layers of the picture, drawn exactly as a whole redraw
-    // would draw them into the buffer.
-    m_backgroundStale = false;
-    wxMemoryDC dc(m_background);
-    TileTexture(dc);
-    SetDrawingTools(dc);
-    m_view->DrawBoardLayer(dc);
-}
-
-void QuorvelCanvas::TileTexture(wxDC& dc) const
+void QuorvelCanvas::TileTexture(wxDC& dc, const wxRegion& region)
 {
     if (!m_texture.IsOk())
         return;
 
-    const wxSize size = dc.GetSize();
+    // The tiles that meet the region's rectangles, each once.
     const wxSize step = m_texture.GetLogicalSize();
-    for (int x = 0; x < size.GetWidth(); x += step.GetWidth())
-        for (int y = 0; y < size.GetHeight(); y += step.GetHeight())
-            dc.DrawBitmap(m_texture, x, y, false);
+    const wxSize size = dc.GetSize();
+    const int columns = (size.GetWidth() + step.GetWidth() - 1) / step.GetWidth();
+    const int rows = (size.GetHeight() + step.GetHeight() - 1) / step.GetHeight();
+    m_tiles.assign(static_cast<std::size_t>(columns) * rows, false);
+    for (wxRegionIterator it(region); it; ++it)
+    {
+        const wxRect r = it.GetRect().Intersect(wxRect(size));
+        if (r.IsEmpty())
+            continue;
+        for (int column = r.x / step.GetWidth(); column <= r.GetRight() / step.GetWidth(); ++column)
+        {
+            for (int row = r.y / step.GetHeight(); row <= r.GetBottom() / step.GetHeight(); ++row)
+            {
+                std::vector<bool>::reference drawn = m_tiles[static_cast<std::size_t>(row) * columns + column];
+                if (drawn)
+                    continue;
+                drawn = true;
+                dc.DrawBitmap(m_texture, column * step.GetWidth(), row * step.GetHeight(), false);
+            }
+        }
+    }
 }
 
 void QuorvelCanvas::OnPaint(wxPaintEvent&)

@@ -1,6 +1,8 @@
 #ifndef QUORVEL_VIEW_CANVAS_H
 #define QUORVEL_VIEW_CANVAS_H
 
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/window.h>
@@ -12,8 +14,8 @@ class wxDPIChangedEvent;
 class wxSysColourChangedEvent;
 
 // The window that shows the game. The picture lives in an off-screen buffer
-// of the window's device pixels, over a background layer of the tiled stone
-// texture and the board; painting copies the parts of it the toolkit asks for.
+// of the window's device pixels: the tiled stone texture, the board over it
+// and the game over that; painting copies the parts of it the toolkit asks for.
 class QuorvelCanvas : public wxWindow
 {
 public:
@@ -58,8 +60,8 @@ private:
     // board's fill) and makes the bitmaps anew where the size or scale changed.
     void RebuildLayers();
     void LoadTexture();
-    void DrawBackgroundLayer();
-    void TileTexture(wxDC& dc) const;
+    // The texture's tiles that meet the region.
+    void TileTexture(wxDC& dc, const wxRegion& region);
     // What the buffer will show once the game is drawn, score box included.
     BoardSnapshot CaptureGame();
     // The game layer over the background in the region alone.
@@ -74,13 +76,8 @@ private:
     double m_scale = 0;
     // Made from the source of the scale's resolution; 131 logical pixels square.
     wxBitmap m_texture;
-    // What every redraw starts from: the tiled texture with the board and its
-    // grid, which change only with the size, the scale and the theme.
-    wxBitmap m_background;
     // The board's fill, settled with the layers.
     wxColour m_boardColour;
-    // Until a view draws it after the layers were made.
-    bool m_backgroundStale = true;
     // The window's size or scale or the theme changed since the layers were made.
     bool m_layersStale = true;
     wxBitmap m_buffer;
@@ -88,6 +85,8 @@ private:
     wxMemoryDC m_bufferDC;
     // What the buffer shows of the game.
     BoardSnapshot m_shown;
+    // Which tiles a redraw has drawn, kept to reuse its memory.
+    std::vector<bool> m_tiles;
 
     wxDECLARE_DYNAMIC_CLASS(QuorvelCanvas);
     wxDECLARE_EVENT_TABLE();
