@@ -5,8 +5,8 @@
 // then the paint that follows it and the X server's blit, to its end.
 //
 // The parts of the game's resize are timed on their own beside it: making
-// the two bitmaps, tiling the texture, drawing the board layer, the whole
-// redraw from the layer, and the blit of the whole window.
+// the buffer, tiling the texture, drawing the board layer, the whole redraw
+// (those two and the game over them), and the blit of the whole window.
 
 #include <benchmark/benchmark.h>
 
@@ -126,12 +126,9 @@ void BM_ResizeAllocate(benchmark::State& state)
     {
         const wxSize now(size.GetWidth() - 2 * static_cast<int>(++i % 2), size.GetHeight());
         wxBitmap buffer;
-        wxBitmap background;
         buffer.CreateWithDIPSize(now, scale);
-        background.CreateWithDIPSize(now, scale);
-        // Selected into a context, as the canvas does with both.
+        // Selected into a context, as the canvas does.
         wxMemoryDC bufferDC(buffer);
-        wxMemoryDC backgroundDC(background);
     }
 }
 
@@ -169,7 +166,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
         CurrentView()->DrawBoardLayer(dc);
 }
 
-// The background layer copied into the buffer and the game drawn over it.
+// The texture, the board and the game, all of them, into the buffer.
 void BM_ResizeWholeRedraw(benchmark::State& state)
 {
     wxSize size;
@@ -201,13 +198,20 @@ void BM_ResizeBlit(benchmark::State& state)
 // logical pixels.
 void AtLargeCanvas(benchmark::internal::Benchmark* family)
 {
-    family->Args({3840, 2160})->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+    family->Args({3840, 2160})->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// A resize costs tens of milliseconds: enough of them for a median.
+void AtLargeCanvasLonger(benchmark::internal::Benchmark* family)
+{
+    AtLargeCanvas(family);
+    family->MinTime(1);
 }
 
 } // namespace
 
-BENCHMARK(BM_Resize)->Name("Resize")->Apply(AtLargeCanvas);
-BENCHMARK(BM_ResizeFloor)->Name("ResizeFloor")->Apply(AtLargeCanvas);
+BENCHMARK(BM_Resize)->Name("Resize")->Apply(AtLargeCanvasLonger);
+BENCHMARK(BM_ResizeFloor)->Name("ResizeFloor")->Apply(AtLargeCanvasLonger);
 BENCHMARK(BM_ResizeAllocate)->Name("ResizeAllocate")->Apply(AtLargeCanvas);
 BENCHMARK(BM_ResizeTile)->Name("ResizeTile")->Apply(AtLargeCanvas);
 BENCHMARK(BM_ResizeBoardLayer)->Name("ResizeBoardLayer")->Apply(AtLargeCanvas);
