@@ -153,45 +153,49 @@ void BM_ResizeTile(benchmark::State& state)
     }
 }
 
-void BM_ResizeBoardLayer(benchmark::State& state)
+// Times body(canvas, size) with the game laid out at the benchmark's size.
+template <typename Body>
+void TimeOnGame(benchmark::State& state, Body body)
 {
     wxSize size;
     if (!PrepareGame(state, size))
         return;
-    wxBitmap layer;
-    layer.CreateWithDIPSize(size, DisplayScale());
-    wxMemoryDC dc(layer);
-    PrepareAsTheCanvas(dc);
+    QuorvelCanvas& canvas = *Canvas();
     for (auto _ : state)
+        body(canvas, size);
+}
+
+void BM_ResizeBoardLayer(benchmark::State& state)
+{
+    wxBitmap layer;
+    wxMemoryDC dc;
+    TimeOnGame(state, [&](QuorvelCanvas&, const wxSize& size) {
+        if (!layer.IsOk())
+        {
+            layer.CreateWithDIPSize(size, DisplayScale());
+            dc.SelectObject(layer);
+            PrepareAsTheCanvas(dc);
+        }
         CurrentView()->DrawBoardLayer(dc);
+    });
 }
 
 // The texture, the board and the game, all of them, into the buffer.
 void BM_ResizeWholeRedraw(benchmark::State& state)
 {
-    wxSize size;
-    if (!PrepareGame(state, size))
-        return;
-    QuorvelCanvas& canvas = *Canvas();
-    for (auto _ : state)
-    {
+    TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
         canvas.RedrawBuffer();
         WaitForServer();
-    }
+    });
 }
 
 void BM_ResizeBlit(benchmark::State& state)
 {
-    wxSize size;
-    if (!PrepareGame(state, size))
-        return;
-    QuorvelCanvas& canvas = *Canvas();
-    for (auto _ : state)
-    {
+    TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
         canvas.Refresh(false);
         canvas.Update();
         WaitForServer();
-    }
+    });
 }
 
 // A 3840 x 2160 canvas in device pixels: at scale 2 it is 1920 x 1080

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,24 +32,8 @@ const wxColour kMagenta(255, 0, 255);
 // region (in logical pixels, scale device pixels each).
 std::string Uncovered(const wxImage& before, const wxImage& after, const wxRegion& region, int scale)
 {
-    long count = 0;
-    std::string first;
-    const int width = after.GetWidth();
-    for (int y = 0; y < after.GetHeight(); ++y)
-    {
-        const unsigned char* a = before.GetData() + 3 * y * width;
-        const unsigned char* b = after.GetData() + 3 * y * width;
-        if (std::memcmp(a, b, 3 * width) == 0)
-            continue;
-        for (int x = 0; x < width; ++x)
-        {
-            if (std::memcmp(a + 3 * x, b + 3 * x, 3) == 0 || region.Contains(x / scale, y / scale) == wxInRegion)
-                continue;
-            if (count++ == 0)
-                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return std::to_string(count) + " changed pixels not refreshed" + first;
+    return CountDiffering(before, after, "changed pixels not refreshed",
+                          [&](int x, int y) { return region.Contains(x / scale, y / scale) == wxInRegion; });
 }
 
 class CanvasStepsTest : public GameTest

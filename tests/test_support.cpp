@@ -192,26 +192,32 @@ wxImage ReferencePicture(wxView& view, const wxSize& size, double scale, const w
     return bitmap.ConvertToImage();
 }
 
-std::string Mismatch(const wxImage& actual, const wxImage& expected)
+std::string CountDiffering(const wxImage& a, const wxImage& b, const std::string& what,
+                           const std::function<bool(int, int)>& excused)
 {
-    if (!actual.IsOk() || !expected.IsOk() || actual.GetSize() != expected.GetSize())
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
         return "sizes differ";
     long count = 0;
     std::string first;
-    const int width = actual.GetWidth();
-    for (int y = 0; y < actual.GetHeight(); ++y)
+    const int width = a.GetWidth();
+    for (int y = 0; y < a.GetHeight(); ++y)
     {
-        const unsigned char* a = actual.GetData() + 3 * y * width;
-        const unsigned char* e = expected.GetData() + 3 * y * width;
-        if (std::memcmp(a, e, 3 * width) == 0)
+        const unsigned char* p = a.GetData() + 3 * y * width;
+        const unsigned char* q = b.GetData() + 3 * y * width;
+        if (std::memcmp(p, q, 3 * width) == 0)
             continue;
         for (int x = 0; x < width; ++x)
         {
-            if (std::memcmp(a + 3 * x, e + 3 * x, 3) == 0)
+            if (std::memcmp(p + 3 * x, q + 3 * x, 3) == 0 || (excused && excused(x, y)))
                 continue;
             if (count++ == 0)
                 first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
         }
     }
-    return std::to_string(count) + " pixels differ" + first;
+    return std::to_string(count) + " " + what + first;
+}
+
+std::string Mismatch(const wxImage& actual, const wxImage& expected)
+{
+    return CountDiffering(actual, expected, "pixels differ");
 }

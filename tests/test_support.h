@@ -79,6 +79,10 @@ void PrepareAsTheCanvas(wxDC& dc);
 // (or, given a colour, that colour in its place, to show what was left
 // untouched), then the view's OnDraw on a context set up as the canvas's.
 wxImage ReferencePicture(wxView& view, const wxSize& size, double scale, const wxColour& underlay = wxColour());
+// The pixels two pictures differ in, but those excused (by device pixel):
+// "N <what> first at (x, y)", or "sizes differ".
+std::string CountDiffering(const wxImage& a, const wxImage& b, const std::string& what,
+                           const std::function<bool(int, int)>& excused = nullptr);
 // "N pixels differ first at (x, y)", "0 pixels differ" when the two are the
 // same, or "sizes differ".
 std::string Mismatch(const wxImage& actual, const wxImage& expected);
