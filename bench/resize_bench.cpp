@@ -74,6 +74,8 @@ bool PrepareGame(benchmark::State& state, wxSize& size)
         state.SkipWithError("cannot lay out the game");
         return false;
     }
+    MainFrame()->Raise();
+    WaitForServer();
     return true;
 }
 
@@ -99,6 +101,9 @@ void BM_ResizeFloor(benchmark::State& state)
     MinimalCanvas* canvas = new MinimalCanvas(frame, wxID_ANY);
     frame->SetClientSize(size);
     frame->Show();
+    // On top, as the game's frame is in its own benchmark: the server skips
+    // drawing into a window that another one covers.
+    frame->Raise();
     if (!WaitFor([&] { return canvas->GetClientSize() == size && canvas->IsShownOnScreen(); }))
     {
         state.SkipWithError("the floor's frame did not get its size");
