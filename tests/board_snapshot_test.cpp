@@ -139,11 +139,9 @@ TEST_F(SnapshotTest, ChangesNameThePixelsThatDiffer)
     const Case cases[] = {
         {"nothing changed", Shot(snake, Cell{2, 2}), {}},
         // The region keeps its rectangles apart where they do not touch.
-        {"a step: the new head and the cell the tail left", Shot(stepped, Cell{2, 2}),
-         {CellAt(14, 25), CellAt(17, 25)}},
+        {"a step: the new head and the cell the tail left", Shot(stepped, Cell{2, 2}), {CellAt(14, 25), CellAt(17, 25)}},
         {"the food moved", Shot(snake, Cell{3, 2}), {wxRect(137 + 10, 22, 10, 5)}},
-        {"the score changed: both boxes, old and new", Shot(snake, Cell{2, 2}, 10),
-         {wxRect(350, 5, 35, 20)}},
+        {"the score changed: both boxes, old and new", Shot(snake, Cell{2, 2}, 10), {wxRect(350, 5, 35, 20)}},
         {"another size: all of it", moved, {wxRect(0, 0, 401, 275)}},
         {"game over: all of it", over, {wxRect(kSize)}},
         {"a picture that cannot be compared: all of it", unknown, {wxRect(kSize)}},
