@@ -80,7 +80,7 @@ TEST(BoardLayout, CentresTheBoardAndFitsTheCells)
         EXPECT_EQ(layout.cellSize, c.cell);
         EXPECT_EQ(layout.board, c.board);
     }
-    EXPECT_EQ(LayOutBoard(kSize).CellRect(24, 49), wxRect(137 + 120, 12 + 245, 5, 5));
+    EXPECT_EQ(CellRect(LayOutBoard(kSize), 24, 49), wxRect(137 + 120, 12 + 245, 5, 5));
 }
 
 TEST_F(SnapshotTest, CaptureMarksTheSnakeAndTheFood)

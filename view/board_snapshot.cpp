@@ -15,6 +15,12 @@ BoardLayout LayOutBoard(const wxSize& size)
     return layout;
 }
 
+wxRect CellRect(const BoardLayout& layout, int column, int row)
+{
+    return wxRect(layout.board.x + column * layout.cellSize, layout.board.y + row * layout.cellSize, layout.cellSize,
+                  layout.cellSize);
+}
+
 BoardSnapshot Capture(const QuorvelDocument& document, const wxSize& size)
 {
     BoardSnapshot shot;
@@ -57,6 +63,6 @@ wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
     const BoardLayout layout = LayOutBoard(after.size);
     for (std::size_t i = 0; i < after.cells.size(); ++i)
         if (after.cells[i] != before.cells[i])
-            changed.Union(layout.CellRect(static_cast<int>(i % kBoardColumns), static_cast<int>(i / kBoardColumns)));
+            changed.Union(CellRect(layout, static_cast<int>(i % kBoardColumns), static_cast<int>(i / kBoardColumns)));
     return changed;
 }

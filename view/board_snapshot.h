@@ -18,14 +18,11 @@ struct BoardLayout
     int cellSize = 0;
     // With one more pixel each way for the closing border.
     wxRect board;
-
-    wxRect CellRect(int column, int row) const
-    {
-        return wxRect(board.x + column * cellSize, board.y + row * cellSize, cellSize, cellSize);
-    }
 };
 
 BoardLayout LayOutBoard(const wxSize& size);
+// The square of a cell, from its top-left pixel.
+wxRect CellRect(const BoardLayout& layout, int column, int row);
 
 // What a picture of the game shows, as plain data: two of them tell which
 // pixels a step changed without looking at a pixel.
