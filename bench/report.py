@@ -274,6 +274,12 @@ def table(bench, cpu, start_up, pace):
     row("Turning key (key event to end of blit), 400×275",
         fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
         f"{ratio:.2f}x" if ratio else "—", "—", None)
+    for suffix, label in [("", "scale 1"), ("@2x", "scale 2, 1920×1080 logical")]:
+        value, floor, ratio = pair(f"Resize/3840/2160{suffix}", f"ResizeFloor/3840/2160{suffix}")
+        if value:
+            row(f"Resize (size event to end of blit), 3840×2160 device pixels, {label}", fmt_time(value),
+                fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", "≤ 1x floor",
+                ratio is not None and ratio <= 1.0)
     for size in ["400/275", "1920/1080"]:
         program, floor = cpu.get((size, "program")), cpu.get((size, "floor"))
         if not program or not floor:
@@ -335,7 +341,7 @@ def main():
     bench, errors = run_google_benchmark(args.bench_dir, args.quick)
     print("Timing a step at scale 2 ...", file=sys.stderr, flush=True)
     scaled_bench, scaled_errors = run_google_benchmark(args.bench_dir, args.quick, scale=2,
-                                                       only="^(WholeStep|RedrawFloor)/1920/1080")
+                                                       only="^(WholeStep|RedrawFloor)/1920/1080|^Resize(Floor)?/")
     bench.update(scaled_bench)
     errors += scaled_errors
     print("Measuring processor use in play ...", file=sys.stderr, flush=True)

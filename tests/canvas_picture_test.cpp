@@ -53,49 +53,12 @@ std::vector<Cell> WindingSnake()
     return cells;
 }
 
-std::string DescribeMismatch(const wxImage& actual, const wxImage& expected)
-{
-    long count = 0;
-    std::string first;
-    for (int y = 0; y < actual.GetHeight(); ++y)
-    {
-        for (int x = 0; x < actual.GetWidth(); ++x)
-        {
-            if (PixelAt(actual, x, y) == PixelAt(expected, x, y))
-                continue;
-            if (count++ == 0)
-                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return std::to_string(count) + " pixels differ" + first;
-}
-
 class CanvasPictureTest : public GameTest
 {
 protected:
-    // The whole picture drawn afresh into a new bitmap, with no layer kept:
-    // the reference that the canvas's kept layer must match.
-    wxImage WholeRedraw(const wxSize& size) const
-    {
-        wxBitmap bitmap(size);
-        wxMemoryDC dc(bitmap);
-        PrepareAsTheCanvasDoes(dc);
-        view->OnDraw(&dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
-
-    // Texture tiles from the top-left corner, then the canvas's font, brush and pen.
-    static void PrepareAsTheCanvasDoes(wxDC& dc)
-    {
-        const wxBitmap texture(Texture());
-        for (int x = 0; x < dc.GetSize().GetWidth(); x += texture.GetWidth())
-            for (int y = 0; y < dc.GetSize().GetHeight(); y += texture.GetHeight())
-                dc.DrawBitmap(texture, x, y, false);
-        dc.SetFont(Canvas()->GetFont());
-        dc.SetBrush(wxBrush(BoardColour(Canvas()->GetBackgroundColour())));
-        dc.SetPen(*wxBLACK_PEN);
-    }
+    // The whole picture drawn afresh, with no layer kept: the reference
+    // that the canvas's kept layer must match.
+    wxImage WholeRedraw(const wxSize& size) const { return ReferencePicture(*view, size, 1); }
 
     static wxImage Texture()
     {
@@ -129,7 +92,7 @@ TEST_F(CanvasPictureTest, StepsShowWhatAWholeRedrawShows)
             const wxImage actual = QuorvelCanvasTestAccess::Snapshot(*Canvas());
             const wxImage expected = WholeRedraw(size);
             ASSERT_TRUE(actual.IsOk());
-            EXPECT_EQ(DescribeMismatch(actual, expected), "0 pixels differ") << "step " << step;
+            EXPECT_EQ(Mismatch(actual, expected), "0 pixels differ") << "step " << step;
         }
 
         // The game-over box over the same layer: going down, the head (5, 5)
@@ -137,7 +100,7 @@ TEST_F(CanvasPictureTest, StepsShowWhatAWholeRedrawShows)
         QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
         PressKey(WXK_DOWN);
         ASSERT_TRUE(document->IsGameOver());
-        EXPECT_EQ(DescribeMismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(size)),
+        EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(size)),
                   "0 pixels differ")
             << "game over";
     }
@@ -154,11 +117,11 @@ TEST_F(CanvasPictureTest, SnakeCoversExactlyTheSquaresOfItsCells)
     QuorvelDocumentTestAccess::SetFood(*document, food);
 
     QuorvelDocumentTestAccess::SetSnake(*document, std::vector<Cell>());
-    Canvas()->RedrawBuffer();
+    Canvas()->ShowStep();
     const wxImage without = QuorvelCanvasTestAccess::Snapshot(*Canvas());
     const std::vector<Cell> snake = WindingSnake();
     QuorvelDocumentTestAccess::SetSnake(*document, snake);
-    Canvas()->RedrawBuffer();
+    Canvas()->ShowStep();
     const wxImage with = QuorvelCanvasTestAccess::Snapshot(*Canvas());
 
     // Each cell's square is cell x cell pixels from its top-left pixel; the
@@ -233,7 +196,7 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
     {
         SCOPED_TRACE(score);
         QuorvelDocumentTestAccess::SetScore(*document, score);
-        Canvas()->RedrawBuffer();
+        Canvas()->ShowStep();
         const wxImage actual = QuorvelCanvasTestAccess::Snapshot(*Canvas());
 
         // The texture and board, then the box as the design lays it out,
@@ -242,7 +205,11 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
         wxRect box;
         {
             wxMemoryDC dc(bitmap);
-            PrepareAsTheCanvasDoes(dc);
+            const wxBitmap texture(Texture());
+            for (int x = 0; x < size.GetWidth(); x += kTextureSide)
+                for (int y = 0; y < size.GetHeight(); y += kTextureSide)
+                    dc.DrawBitmap(texture, x, y, false);
+            PrepareAsTheCanvas(dc);
             view->DrawBoardLayer(dc);
             const wxString number = wxString::Format("%u", score);
             const wxSize label = dc.GetTextExtent("SCORE");
@@ -265,7 +232,34 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
         }
         // The box and two pixels around it.
         const wxRect around = box.Inflate(2, 2).Intersect(wxRect(size));
-        EXPECT_EQ(DescribeMismatch(actual.GetSubImage(around), bitmap.ConvertToImage().GetSubImage(around)),
+        EXPECT_EQ(Mismatch(actual.GetSubImage(around), bitmap.ConvertToImage().GetSubImage(around)),
                   "0 pixels differ");
     }
+}
+
+TEST_F(CanvasPictureTest, DraggingAnEdgeKeepsThePaceAndTheLastSizeWins)
+{
+    ASSERT_TRUE(SetCanvasSize(wxSize(400, 275)));
+    // A drag: a size event after another, 2 pixels apart, the game's ticks
+    // in between, and the event loop run briefly after each, as a drag's
+    // motion events leave it. Each tick steps at once, however many size
+    // events wait for their paint.
+    wxSize last;
+    for (int i = 0; i < 30; ++i)
+    {
+        SCOPED_TRACE(i);
+        last = wxSize(400 - 2 * i, 275 + 2 * i);
+        MainFrame()->SetClientSize(last);
+        const Cell head = SnakeCells(*document).front();
+        Tick();
+        EXPECT_EQ(SnakeCells(*document).front(), (Cell{(head.x + 24) % 25, head.y}));
+        WaitFor([] { return false; }, 5);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return Canvas()->GetClientSize() == last && QuorvelCanvasTestAccess::BufferSize(*Canvas()) == last;
+    }));
+    Canvas()->Update();
+    EXPECT_TRUE(view->GetTimer()->IsRunning());
+    // The buffer shows the game as it is now, at the last size.
+    EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(last)), "0 pixels differ");
 }

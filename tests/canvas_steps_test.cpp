@@ -2,26 +2,23 @@
 // scale the display has: a step redraws only the rectangles it changed, so
 // after every step the buffer must still equal the whole picture drawn
 // afresh, and the rectangles it refreshed must cover every pixel it changed.
-// CTest runs these once as they are and once more under GDK_SCALE=2.
+// CTest runs these once as they are, once more under GDK_SCALE=2 and once
+// under a dark desktop theme, where the board keeps a light fill.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/region.h>
 
 #include "game/document.h"
+#include "view/board_colour.h"
 #include "view/canvas.h"
-#include "view/texture.h"
 #include "view/view.h"
 #include "game_test.h"
 #include "test_support.h"
@@ -31,53 +28,12 @@ namespace
 
 const wxColour kMagenta(255, 0, 255);
 
-// Rows of device pixels that differ, as "N pixels differ first at (x, y)".
-std::string Mismatch(const wxImage& actual, const wxImage& expected)
-{
-    if (actual.GetSize() != expected.GetSize())
-        return "sizes differ";
-    long count = 0;
-    std::string first;
-    const int width = actual.GetWidth();
-    for (int y = 0; y < actual.GetHeight(); ++y)
-    {
-        const unsigned char* a = actual.GetData() + 3 * y * width;
-        const unsigned char* e = expected.GetData() + 3 * y * width;
-        if (std::memcmp(a, e, 3 * width) == 0)
-            continue;
-        for (int x = 0; x < width; ++x)
-        {
-            if (std::memcmp(a + 3 * x, e + 3 * x, 3) == 0)
-                continue;
-            if (count++ == 0)
-                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return std::to_string(count) + " pixels differ" + first;
-}
-
 // The device pixels that changed between two pictures and lie outside the
 // region (in logical pixels, scale device pixels each).
 std::string Uncovered(const wxImage& before, const wxImage& after, const wxRegion& region, int scale)
 {
-    long count = 0;
-    std::string first;
-    const int width = after.GetWidth();
-    for (int y = 0; y < after.GetHeight(); ++y)
-    {
-        const unsigned char* a = before.GetData() + 3 * y * width;
-        const unsigned char* b = after.GetData() + 3 * y * width;
-        if (std::memcmp(a, b, 3 * width) == 0)
-            continue;
-        for (int x = 0; x < width; ++x)
-        {
-            if (std::memcmp(a + 3 * x, b + 3 * x, 3) == 0 || region.Contains(x / scale, y / scale) == wxInRegion)
-                continue;
-            if (count++ == 0)
-                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return std::to_string(count) + " changed pixels not refreshed" + first;
+    return CountDiffering(before, after, "changed pixels not refreshed",
+                          [&](int x, int y) { return region.Contains(x / scale, y / scale) == wxInRegion; });
 }
 
 class CanvasStepsTest : public GameTest
@@ -86,6 +42,13 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        // Under the dark theme the board keeps a light fill of its own: a
+        // reference that filled it with the window's colour would differ.
+        if (std::getenv("QUORVEL_EXPECT_DARK_THEME"))
+        {
+            const wxColour background = Canvas()->GetBackgroundColour();
+            ASSERT_NE(BoardColour(background), background) << "no dark theme: " << background.GetAsString().ToStdString();
+        }
         Canvas()->Bind(wxEVT_PAINT, &CanvasStepsTest::OnPaint, this);
     }
 
@@ -93,30 +56,8 @@ protected:
 
     static int Scale() { return static_cast<int>(Canvas()->GetContentScaleFactor()); }
 
-    // The whole picture drawn afresh into a new bitmap of the canvas's
-    // scale: the texture source of that scale tiled every 131 logical
-    // pixels, the canvas's font, brush and pen, then the view's OnDraw.
-    wxImage WholeRedraw(const wxSize& size) const
-    {
-        const unsigned char* const bytes[] = {kTextureJpeg, kTextureJpeg2x, kTextureJpeg3x};
-        const std::size_t sizes[] = {kTextureJpegSize, kTextureJpeg2xSize, kTextureJpeg3xSize};
-        const int scale = Scale();
-        wxMemoryInputStream stream(bytes[scale - 1], sizes[scale - 1]);
-        const wxBitmap texture(wxImage(stream, wxBITMAP_TYPE_JPEG), -1, scale);
-
-        wxBitmap bitmap;
-        bitmap.CreateWithDIPSize(size, scale);
-        wxMemoryDC dc(bitmap);
-        for (int x = 0; x < size.GetWidth(); x += 131)
-            for (int y = 0; y < size.GetHeight(); y += 131)
-                dc.DrawBitmap(texture, x, y, false);
-        dc.SetFont(Canvas()->GetFont());
-        dc.SetBrush(wxBrush(Canvas()->GetBackgroundColour()));
-        dc.SetPen(*wxBLACK_PEN);
-        view->OnDraw(&dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
+    // The whole picture drawn afresh at the canvas's scale, with no layer kept.
+    wxImage WholeRedraw(const wxSize& size) const { return ReferencePicture(*view, size, Scale()); }
 
     // Paints what the step refreshed, as the event loop would, and returns
     // the buffer; the region the paint was asked for is in painted (the

@@ -73,27 +73,34 @@ TEST(TickSchedule, KeepsToStartPlusMultiplesOfTheInterval)
         {"on time", 50, {{Op::Tick, 50, 0, 50}, {Op::Tick, 100, 0, 50}, {Op::Tick, 150, 0, 50}}},
         {"late ticks do not push the later ones back",
          50,
-         {{Op::Tick, 53, 0, 47}, {Op::Tick, 104, 0, 46}, {Op::Tick, 199, 0, 1}, {Op::Tick, 200, 0, 50}}},
+         {{Op::Tick, 53, 0, 47}, {Op::Tick, 104, 0, 46}, {Op::Tick, 170, 0, 30}, {Op::Tick, 200, 0, 50}}},
         {"a timer that fires a little early", 300, {{Op::Tick, 299, 0, 301}, {Op::Tick, 600, 0, 300}}},
-        {"late by exactly one interval goes on unmoved", 50, {{Op::Tick, 100, 0, 1}, {Op::Tick, 100, 0, 50}}},
-        // Due at 50, handled at 230: 100, 150 and 200 were missed. Only 200
-        // is kept, at once; then 250 as before.
-        {"a stall of several intervals: one step catches up, then on schedule",
+        // Due at 50, handled at 75: the next is still due at 100, half an
+        // interval later.
+        {"late by exactly half an interval goes on unmoved", 50, {{Op::Tick, 75, 0, 25}, {Op::Tick, 100, 0, 50}}},
+        // Due at 50, handled at 76: on the grid the next would come 24 ms
+        // later; it comes a full interval after the late tick instead.
+        {"late by just over half an interval starts afresh",
          50,
-         {{Op::Tick, 230, 0, 1}, {Op::Tick, 231, 0, 19}, {Op::Tick, 250, 0, 50}, {Op::Tick, 300, 0, 50}}},
-        {"a stall of two intervals", 300, {{Op::Tick, 900, 0, 1}, {Op::Tick, 901, 0, 299}, {Op::Tick, 1200, 0, 300}}},
-        {"a stall, then the catch-up step itself late",
+         {{Op::Tick, 76, 0, 50}, {Op::Tick, 126, 0, 50}, {Op::Tick, 176, 0, 50}}},
+        // Due at 50, handled at 230: the late tick is the one step; the
+        // missed deadlines are dropped and nothing catches up.
+        {"a stall of several intervals: one step, then a full interval",
          50,
-         {{Op::Tick, 230, 0, 1}, {Op::Tick, 245, 0, 5}, {Op::Tick, 250, 0, 50}}},
+         {{Op::Tick, 230, 0, 50}, {Op::Tick, 280, 0, 50}, {Op::Tick, 330, 0, 50}}},
+        {"a stall of two intervals", 300, {{Op::Tick, 900, 0, 300}, {Op::Tick, 1200, 0, 300}}},
+        {"a stall, then ordinary lateness after it keeps the new grid",
+         50,
+         {{Op::Tick, 230, 0, 50}, {Op::Tick, 290, 0, 40}, {Op::Tick, 330, 0, 50}}},
         {"eating by a key starts a full new interval",
          300,
          {{Op::Eat, 120, 335, 335}, {Op::Tick, 455, 0, 335}, {Op::Tick, 790, 0, 335}}},
         {"eating by a tick starts a full new interval",
          300,
          {{Op::TickAndEat, 310, 335, 335}, {Op::Tick, 645, 0, 335}}},
-        {"eating on the catch-up step after a stall",
+        {"eating on the step after a stall",
          50,
-         {{Op::Tick, 230, 0, 1}, {Op::TickAndEat, 231, 50, 50}, {Op::Tick, 281, 0, 50}}},
+         {{Op::TickAndEat, 230, 50, 50}, {Op::Tick, 280, 0, 50}}},
     };
     for (const Case& c : cases)
     {
@@ -204,8 +211,8 @@ TEST_F(PaceTest, ViewArmsItsOneShotTimerForTheNextDeadline)
         // the deadline (400), and the timer would be armed for 400.
         {"a turning key leaves the schedule", {{100, WXK_UP, false, 300, 300}, {300, 0, false, 300, 300}}},
         {"a refused key leaves it too", {{100, WXK_RIGHT, false, 300, 300}, {300, 0, false, 300, 300}}},
-        {"a stall: one step catches up",
-         {{300, 0, false, 300, 300}, {1250, 0, false, 1, 300}, {1251, 0, false, 249, 300}, {1500, 0, false, 300, 300}}},
+        {"a stall: the late tick is the one step, then a full interval",
+         {{300, 0, false, 300, 300}, {1250, 0, false, 300, 300}, {1550, 0, false, 300, 300}}},
         {"eating by a tick: a full new interval from the step",
          {{320, 0, true, 335, 335}, {655, 0, false, 335, 335}}},
         {"eating by a key: a full new interval from the key",
@@ -309,23 +316,26 @@ TEST_F(RealTimerPace, FortyTicksAt50MsTakeTwoSeconds)
     EXPECT_FALSE(document->IsGameOver());
 }
 
-TEST_F(RealTimerPace, AfterAStallOneStepCatchesUpThenTheScheduleGoesOn)
+TEST_F(RealTimerPace, AfterAStallTheLateTickIsTheOneStepThenAFullInterval)
 {
     TickRecorder recorder(*view);
-    const Clock::time_point ate = EatToTheShortestInterval();
+    EatToTheShortestInterval();
     recorder.times.clear();
-    // The fifth tick, due at 250 ms, is handled some 180 ms late: the
-    // deadlines 300 and 350 are dropped, 400 is due at once, then 450, 500.
+    // The fifth tick, due at 250 ms, is held up 180 ms before the view
+    // handles it: that step is the only one, and the next comes a full 50 ms
+    // after it, then every 50 ms. A machine's load can only make them later.
     recorder.stallAt = 5;
     recorder.stallMs = 180;
 
     ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 8; }, 4000));
-    const double stalled = MsBetween(ate, recorder.times[4]) + 180;
-    const double catchUp = MsBetween(ate, recorder.times[5]);
-    EXPECT_GE(catchUp, stalled - 1);
-    EXPECT_LT(catchUp, 450 - 1.5) << "no step caught up";
-    EXPECT_GE(MsBetween(ate, recorder.times[6]), 450 - 1.5) << "more than one step caught up";
-    EXPECT_GE(MsBetween(ate, recorder.times[7]), 500 - 1.5);
+    // The toolkit's timer counts from the start of the event loop's pass, so
+    // a tick may come early by what handling the one before took: 10 ms of
+    // slack, where a step that caught up would come 49 ms early.
+    const double slack = 10;
+    EXPECT_GE(MsBetween(recorder.times[4], recorder.times[5]), 180 + 50 - slack) << "a missed tick caught up";
+    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[6]), 50 - slack);
+    // On the new grid: late ticks after it do not push the later ones back.
+    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[7]), 100 - slack);
 }
 
 TEST_F(RealTimerPace, TurningKeyLeavesTheScheduleAndEatingRestartsIt)

@@ -78,14 +78,6 @@ wxSize Extent(const wxString& text, const wxFont& font)
     return dc.GetTextExtent(text);
 }
 
-// Sets the context up the way the canvas does before every redraw.
-void PrepareAsCanvas(wxDC& dc)
-{
-    dc.SetFont(Canvas()->GetFont());
-    dc.SetBrush(wxBrush(Background()));
-    dc.SetPen(*wxBLACK_PEN);
-}
-
 // A fresh context over a bitmap of the given size, covered in the stand-in
 // for the texture.
 class Surface
@@ -99,7 +91,7 @@ public:
 
     void Draw(wxView& view)
     {
-        PrepareAsCanvas(m_dc);
+        PrepareAsTheCanvas(m_dc);
         view.OnDraw(&m_dc);
     }
 
@@ -119,9 +111,7 @@ private:
 
 wxImage DrawPicture(wxView& view, const wxSize& size)
 {
-    Surface surface(size);
-    surface.Draw(view);
-    return surface.Read();
+    return ReferencePicture(view, size, 1, kUntouched);
 }
 
 // Words drawn on their own over a box's fill, at the given places.

@@ -1,17 +1,23 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/main_frame.h"
+#include "view/board_colour.h"
 #include "view/canvas.h"
+#include "view/texture.h"
 #include "view/view.h"
 
 void QuorvelDocumentTestAccess::SetSnake(QuorvelDocument& document, std::initializer_list<Cell> cells)
@@ -176,4 +182,68 @@ bool SetCanvasSize(const wxSize& size)
 wxColour PixelAt(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+void PrepareAsTheCanvas(wxDC& dc)
+{
+    dc.SetFont(Canvas()->GetFont());
+    dc.SetBrush(wxBrush(BoardColour(Canvas()->GetBackgroundColour())));
+    dc.SetPen(*wxBLACK_PEN);
+}
+
+wxImage ReferencePicture(wxView& view, const wxSize& size, double scale, const wxColour& underlay)
+{
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(size, scale);
+    wxMemoryDC dc(bitmap);
+    if (underlay.IsOk())
+    {
+        dc.SetBackground(wxBrush(underlay));
+        dc.Clear();
+    }
+    else
+    {
+        const unsigned char* const bytes[] = {kTextureJpeg, kTextureJpeg2x, kTextureJpeg3x};
+        const std::size_t sizes[] = {kTextureJpegSize, kTextureJpeg2xSize, kTextureJpeg3xSize};
+        const int source = std::max(1, std::min(3, static_cast<int>(std::lround(scale))));
+        wxMemoryInputStream stream(bytes[source - 1], sizes[source - 1]);
+        const wxBitmap texture(wxImage(stream, wxBITMAP_TYPE_JPEG), -1, source);
+        for (int x = 0; x < size.GetWidth(); x += 131)
+            for (int y = 0; y < size.GetHeight(); y += 131)
+                dc.DrawBitmap(texture, x, y, false);
+    }
+    PrepareAsTheCanvas(dc);
+    view.OnDraw(&dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+std::string CountDiffering(const wxImage& a, const wxImage& b, const std::string& what,
+                           const std::function<bool(int, int)>& excused)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return "sizes differ";
+    long count = 0;
+    std::string first;
+    const int width = a.GetWidth();
+    for (int y = 0; y < a.GetHeight(); ++y)
+    {
+        const unsigned char* p = a.GetData() + 3 * y * width;
+        const unsigned char* q = b.GetData() + 3 * y * width;
+        if (std::memcmp(p, q, 3 * width) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
+        {
+            if (std::memcmp(p + 3 * x, q + 3 * x, 3) == 0 || (excused && excused(x, y)))
+                continue;
+            if (count++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return std::to_string(count) + " " + what + first;
+}
+
+std::string Mismatch(const wxImage& actual, const wxImage& expected)
+{
+    return CountDiffering(actual, expected, "pixels differ");
 }

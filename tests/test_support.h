@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class QuorvelCanvas;
 class QuorvelMainFrame;
 class QuorvelView;
+class wxView;
 
 // Lays out a game position directly, instead of playing up to it.
 class QuorvelDocumentTestAccess
@@ -73,6 +75,24 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 bool SetCanvasSize(const wxSize& size);
 
 wxColour PixelAt(const wxImage& image, int x, int y);
+
+// Sets a context up as the canvas does before the view draws into it: the
+// canvas's font, the board's fill (BoardColour of the window's background)
+// as the brush and a black pen.
+void PrepareAsTheCanvas(wxDC& dc);
+// The whole picture of the view drawn afresh, with no layer kept, into a new
+// bitmap of the size (logical pixels) at the scale: the stone texture of the
+// scale's resolution tiled every 131 logical pixels from the top-left corner
+// (or, given a colour, that colour in its place, to show what was left
+// untouched), then the view's OnDraw on a context set up as the canvas's.
+wxImage ReferencePicture(wxView& view, const wxSize& size, double scale, const wxColour& underlay = wxColour());
+// The pixels two pictures differ in, but those excused (by device pixel):
+// "N <what> first at (x, y)", or "sizes differ".
+std::string CountDiffering(const wxImage& a, const wxImage& b, const std::string& what,
+                           const std::function<bool(int, int)>& excused = nullptr);
+// "N pixels differ first at (x, y)", "0 pixels differ" when the two are the
+// same, or "sizes differ".
+std::string Mismatch(const wxImage& actual, const wxImage& expected);
 
 inline std::ostream& operator<<(std::ostream& out, const Cell& cell)
 {

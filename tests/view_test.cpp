@@ -267,6 +267,8 @@ TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
         wxSizeEvent event(empty, Canvas()->GetId());
         event.SetEventObject(Canvas());
         Canvas()->ProcessWindowEvent(event);
+        // The paint that follows makes the layers for the size.
+        Canvas()->Update();
         EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), wxSize());
         // Steps, keys and paints with no buffer draw nothing and fail nothing.
         Tick();

@@ -1,5 +1,5 @@
 // The picture of one game, drawn from the document; the canvas asks for all
-// of it or, after a step, for the rectangles that step changed.
+// of it or, after a step, for the region that step changed.
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "game/board.h"
 #include "game/document.h"
 #include "view/board_colour.h"
+#include "view/board_snapshot.h"
 #include "view/view.h"
 
 namespace
@@ -83,114 +84,35 @@ void QuorvelView::OnDraw(wxDC* dc)
     if (!dc)
         return;
     DrawBoardLayer(*dc);
-    DrawGameLayer(*dc);
+    DrawGameLayer(*dc, wxRegion(wxRect(dc->GetSize())));
 }
 
 void QuorvelView::DrawBoardLayer(wxDC& dc) const
 {
-    const int cellSize = ComputeCellSize(dc.GetSize());
-    DrawBoard(dc, ComputeBoardRect(dc.GetSize(), cellSize), cellSize);
+    const BoardLayout layout = LayOutBoard(dc.GetSize());
+    DrawBoard(dc, layout.board, layout.cellSize);
 }
 
-void QuorvelView::DrawGameLayer(wxDC& dc) const
+void QuorvelView::DrawGameLayer(wxDC& dc, const wxRegion& region) const
 {
     // Checked as in the view: a plain document draws the board alone.
     const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
         return;
 
-    const wxSize size = dc.GetSize();
-    const int cellSize = ComputeCellSize(size);
-    const wxRect boardRect = ComputeBoardRect(size, cellSize);
-    // Only the canvas clips, and only after TakeChanges has laid out the box
-    // for this score and this context.
-    wxRect clip;
-    const bool whole = !dc.GetClippingBox(clip) || clip.Contains(wxRect(size));
-    if (whole || clip.Intersects(m_shown.scoreBox))
-        DrawScore(dc, document->GetScore());
+    const BoardLayout layout = LayOutBoard(dc.GetSize());
+    const wxRect box = ScoreBox(dc, document->GetScore());
+    if (region.Contains(box) != wxOutRegion)
+        DrawScore(dc, box, document->GetScore());
     if (document->IsGameOver())
     {
-        DrawGameOver(dc, boardRect);
+        DrawGameOver(dc, layout.board);
     }
     else
     {
-        DrawSnake(dc, boardRect, cellSize, document->GetSnake());
-        DrawFood(dc, boardRect, cellSize, document->GetFood());
+        DrawSnake(dc, layout.board, layout.cellSize, document->GetSnake());
+        DrawFood(dc, layout.board, layout.cellSize, document->GetFood());
     }
-}
-
-bool QuorvelView::TakeChanges(const wxDC& dc, wxRegion& changed)
-{
-    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
-    if (!document)
-    {
-        m_shown.valid = false;
-        return false;
-    }
-
-    const wxSize size = dc.GetSize();
-    const int cellSize = ComputeCellSize(size);
-    const wxRect board = ComputeBoardRect(size, cellSize);
-    const bool gameOver = document->IsGameOver();
-    const wxUint32 score = document->GetScore();
-    // A cell's square shows the board, the snake or the food: its pixels
-    // depend on nothing else, since the snake's squares join exactly and the
-    // score box under them is redrawn with them.
-    bool inside = true;
-    Shown::Cells now{};
-    // A cell off the board, which the rules never make, is drawn wherever
-    // it falls: the whole picture is redrawn then.
-    const auto mark = [&](const Cell& cell, Shown::Content content) {
-        if (cell.x < 0 || cell.x >= kBoardColumns || cell.y < 0 || cell.y >= kBoardRows)
-            inside = false;
-        else
-            now[cell.y * kBoardColumns + cell.x] = content;
-    };
-    if (!gameOver)
-    {
-        for (CellList::compatibility_iterator node = document->GetSnake().GetFirst(); node; node = node->GetNext())
-            if (const Cell* cell = node->GetData())
-                mark(*cell, Shown::kSnake);
-        mark(document->GetFood(), Shown::kFood);
-    }
-
-    const bool whole = !m_shown.valid || !inside || size != m_shown.size || gameOver != m_shown.gameOver;
-    if (whole || score != m_shown.score)
-    {
-        const wxRect box = ComputeScoreBox(dc, score);
-        changed.Union(m_shown.scoreBox);
-        changed.Union(box);
-        m_shown.scoreBox = box;
-    }
-    if (!whole)
-    {
-        for (int i = 0; i < kBoardColumns * kBoardRows; ++i)
-            if (now[i] != m_shown.cells[i])
-                changed.Union(board.x + i % kBoardColumns * cellSize, board.y + i / kBoardColumns * cellSize,
-                              cellSize, cellSize);
-    }
-
-    m_shown.cells = now;
-    m_shown.size = size;
-    m_shown.score = score;
-    m_shown.gameOver = gameOver;
-    m_shown.valid = inside;
-    return !whole;
-}
-
-int QuorvelView::ComputeCellSize(const wxSize& size) const
-{
-    const wxSize board = GetBoardSize();
-    return std::min(size.GetWidth() / board.GetWidth(), size.GetHeight() / board.GetHeight());
-}
-
-wxRect QuorvelView::ComputeBoardRect(const wxSize& size, int cellSize) const
-{
-    const wxSize board = GetBoardSize();
-    // One more pixel each way for the closing border on the right and at the bottom.
-    const int width = board.GetWidth() * cellSize + 1;
-    const int height = board.GetHeight() * cellSize + 1;
-    return wxRect((size.GetWidth() - width) / 2, (size.GetHeight() - height) / 2, width, height);
 }
 
 void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
@@ -208,7 +130,7 @@ void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
         FillRect(dc, wxRect(board.x + 1, board.y + j * cellSize, board.width - 2, 1), kGridColour);
 }
 
-wxRect QuorvelView::ComputeScoreBox(const wxDC& dc, wxUint32 score) const
+wxRect QuorvelView::ScoreBox(const wxDC& dc, wxUint32 score) const
 {
     wxCoord labelWidth = 0;
     wxCoord labelHeight = 0;
@@ -225,9 +147,8 @@ wxRect QuorvelView::ComputeScoreBox(const wxDC& dc, wxUint32 score) const
     return box;
 }
 
-void QuorvelView::DrawScore(wxDC& dc, wxUint32 score) const
+void QuorvelView::DrawScore(wxDC& dc, const wxRect& box, wxUint32 score) const
 {
-    const wxRect box = ComputeScoreBox(dc, score);
     DrawFramedBox(dc, box, *wxBLACK, *wxWHITE);
     SetSmoothing(dc, true);
     // Black of its own, so the red of an earlier "GAME OVER" never carries over.

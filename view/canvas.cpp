@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 #include <wx/region.h>
 
+#include "game/document.h"
 #include "view/board_colour.h"
 #include "view/texture.h"
 #include "view/view.h"
@@ -69,18 +70,44 @@ void QuorvelCanvas::LoadTexture()
     m_texture = image.IsOk() ? wxBitmap(image, -1, scale) : wxNullBitmap;
 }
 
-void QuorvelCanvas::Rebuild(const wxSize& size)
+void QuorvelCanvas::SetView(QuorvelView* view)
 {
-    m_bufferDC.SelectObject(wxNullBitmap);
+    m_view = view;
+    m_shown = BoardSnapshot();
+}
+
+void QuorvelCanvas::InvalidateLayers()
+{
+    // Dragging a window's edge sends many size events: each costs only
+    // this, and the paint that follows them builds the layers once, for
+    // the size the window has by then.
+    m_layersStale = true;
+    Refresh(false);
+}
+
+void QuorvelCanvas::RebuildLayers()
+{
+    m_layersStale = false;
+    // The board is filled with the window's background colour, which a
+    // change of the desktop's theme may change, unless the snake or the
+    // food would hardly stand out from it.
+    m_boardColour = BoardColour(GetBackgroundColour());
     // The texture is decoded once for each scale (m_scale is 0 until the
-    // first size event).
+    // layers are first made).
     const double scale = GetContentScaleFactor();
-    if (scale != m_scale)
+    const bool rescaled = scale != m_scale;
+    if (rescaled)
     {
         m_scale = scale;
         LoadTexture();
     }
 
+    // The size of the last size event: the window's own may lag behind it.
+    const wxSize size = m_size.IsFullySpecified() ? m_size : GetClientSize();
+    const bool resized = !m_buffer.IsOk() || m_buffer.GetLogicalSize() != size;
+    if (!rescaled && !resized)
+        return;
+    m_bufferDC.SelectObject(wxNullBitmap);
     if (size.GetWidth() > 0 && size.GetHeight() > 0)
     {
         // Device pixels for logical ones: the toolkit then blits them to
@@ -88,98 +115,115 @@ void QuorvelCanvas::Rebuild(const wxSize& size)
         // resolution.
         m_buffer.CreateWithDIPSize(size, m_scale);
         m_bufferDC.SelectObject(m_buffer);
-        m_background.CreateWithDIPSize(size, m_scale);
     }
     else
     {
         // The toolkit cannot make an empty bitmap: keep none until the canvas grows again.
         m_buffer = wxNullBitmap;
-        m_background = wxNullBitmap;
     }
-    // Drawn by the redraw below, or by the first one once a view is attached.
-    m_boardColour = wxColour();
-    RedrawBuffer();
 }
 
-void QuorvelCanvas::PrepareDC(wxDC& dc) const
+void QuorvelCanvas::SetDrawingTools(wxDC& dc) const
 {
     dc.SetFont(GetFont());
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(m_boardColour));
     dc.SetPen(*wxBLACK_PEN);
 }
 
-void QuorvelCanvas::RedrawBuffer()
+void QuorvelCanvas::ShowStep()
 {
-    // With no buffer (an empty window) there is nothing to draw into.
-    if (!m_view || !m_buffer.IsOk())
+    // With stale layers the paint that is on its way redraws everything.
+    if (!m_view || m_layersStale || !m_buffer.IsOk())
         return;
 
-    // The board is filled with the window's background colour, which a
-    // change of the desktop's theme may change, unless the snake or the
-    // food would hardly stand out from it.
-    const wxColour boardColour = BoardColour(GetBackgroundColour());
-    if (!m_boardColour.IsOk() || boardColour != m_boardColour)
-    {
-        m_boardColour = boardColour;
-        DrawBackground();
-    }
-
-    m_bufferDC.DrawBitmap(m_background, 0, 0, false);
-    PrepareDC(m_bufferDC);
-    // Recorded as shown before drawing, which reads the score box's place from it.
-    wxRegion unused;
-    m_view->TakeChanges(m_bufferDC, unused);
-    m_view->DrawGameLayer(m_bufferDC);
-}
-
-void QuorvelCanvas::RedrawChanges()
-{
-    if (!m_view || !m_buffer.IsOk())
-        return;
-
-    PrepareDC(m_bufferDC);
-    wxRegion changed;
-    if (BoardColour(GetBackgroundColour()) != m_boardColour || !m_view->TakeChanges(m_bufferDC, changed))
-    {
-        RedrawBuffer();
-        Refresh(false);
-        return;
-    }
+    const BoardSnapshot now = CaptureGame();
+    const wxRegion changed = Changes(m_shown, now);
+    m_shown = now;
     // After game over, for one, a step changes nothing: no drawing, no blit.
     if (changed.IsEmpty())
         return;
-
-    // The background layer restored under the changed rectangles, and the
-    // game drawn over it there alone: the same pixels as a whole redraw.
-    // The buffer context's device coordinates are the logical pixels.
-    m_bufferDC.SetDeviceClippingRegion(changed);
-    m_bufferDC.DrawBitmap(m_background, 0, 0, false);
-    m_view->DrawGameLayer(m_bufferDC);
-    m_bufferDC.DestroyClippingRegion();
+    RedrawRegion(changed);
     for (wxRegionIterator rect(changed); rect; ++rect)
         RefreshRect(rect.GetRect(), false);
 }
 
-void QuorvelCanvas::DrawBackground()
+void QuorvelCanvas::RedrawBuffer()
 {
-    // The first layers of the picture, drawn exactly as a whole redraw
-    // would draw them into the buffer.
-    wxMemoryDC dc(m_background);
-    TileTexture(dc);
-    PrepareDC(dc);
-    m_view->DrawBoardLayer(dc);
+    if (m_layersStale || GetContentScaleFactor() != m_scale)
+        RebuildLayers();
+    // With no buffer (an empty window) there is nothing to draw into.
+    if (!m_view || !m_buffer.IsOk())
+        return;
+    m_shown = CaptureGame();
+    RedrawRegion(wxRegion(wxRect(m_buffer.GetLogicalSize())));
 }
 
-void QuorvelCanvas::TileTexture(wxDC& dc) const
+BoardSnapshot QuorvelCanvas::CaptureGame()
+{
+    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(m_view->GetDocument());
+    if (!document)
+    {
+        BoardSnapshot none;
+        none.size = m_buffer.GetLogicalSize();
+        return none;
+    }
+    BoardSnapshot shot = Capture(*document, m_buffer.GetLogicalSize());
+    // The box is laid out from the text's extent: again only when the score changed.
+    if (m_shown.valid && shot.score == m_shown.score && shot.size == m_shown.size)
+    {
+        shot.scoreBox = m_shown.scoreBox;
+    }
+    else
+    {
+        SetDrawingTools(m_bufferDC);
+        shot.scoreBox = m_view->ScoreBox(m_bufferDC, shot.score);
+    }
+    return shot;
+}
+
+void QuorvelCanvas::RedrawRegion(const wxRegion& region)
+{
+    // Every layer drawn afresh within the region alone: the same pixels as
+    // drawing the whole picture, since nothing is smoothed across the
+    // region's edges. No layer is kept in a bitmap of its own: after a step
+    // the region is a few cells, and after a resize it is everything.
+    // The buffer context's device coordinates are the logical pixels.
+    m_bufferDC.SetDeviceClippingRegion(region);
+    TileTexture(m_bufferDC, region);
+    SetDrawingTools(m_bufferDC);
+    m_view->DrawBoardLayer(m_bufferDC);
+    m_view->DrawGameLayer(m_bufferDC, region);
+    m_bufferDC.DestroyClippingRegion();
+}
+
+void QuorvelCanvas::TileTexture(wxDC& dc, const wxRegion& region)
 {
     if (!m_texture.IsOk())
         return;
 
-    const wxSize size = dc.GetSize();
+    // The tiles that meet the region's rectangles, each once.
     const wxSize step = m_texture.GetLogicalSize();
-    for (int x = 0; x < size.GetWidth(); x += step.GetWidth())
-        for (int y = 0; y < size.GetHeight(); y += step.GetHeight())
-            dc.DrawBitmap(m_texture, x, y, false);
+    const wxSize size = dc.GetSize();
+    const int columns = (size.GetWidth() + step.GetWidth() - 1) / step.GetWidth();
+    const int rows = (size.GetHeight() + step.GetHeight() - 1) / step.GetHeight();
+    m_tiles.assign(static_cast<std::size_t>(columns) * rows, false);
+    for (wxRegionIterator it(region); it; ++it)
+    {
+        const wxRect r = it.GetRect().Intersect(wxRect(size));
+        if (r.IsEmpty())
+            continue;
+        for (int column = r.x / step.GetWidth(); column <= r.GetRight() / step.GetWidth(); ++column)
+        {
+            for (int row = r.y / step.GetHeight(); row <= r.GetBottom() / step.GetHeight(); ++row)
+            {
+                std::vector<bool>::reference drawn = m_tiles[static_cast<std::size_t>(row) * columns + column];
+                if (drawn)
+                    continue;
+                drawn = true;
+                dc.DrawBitmap(m_texture, column * step.GetWidth(), row * step.GetHeight(), false);
+            }
+        }
+    }
 }
 
 void QuorvelCanvas::OnPaint(wxPaintEvent&)
@@ -187,16 +231,17 @@ void QuorvelCanvas::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     // A window moved to a screen of another scale may be painted before,
     // or without, a size or DPI event.
-    wxRegion update = GetUpdateRegion();
-    if (GetContentScaleFactor() != m_scale)
+    if (m_layersStale || GetContentScaleFactor() != m_scale)
     {
-        Rebuild(GetClientSize());
-        update = wxRegion(wxRect(GetClientSize()));
+        RedrawBuffer();
+        // All of it is new; what this paint was not asked for comes next.
+        if (GetUpdateRegion().Contains(wxRect(GetClientSize())) != wxInRegion)
+            Refresh(false);
     }
 
     if (m_buffer.IsOk())
     {
-        for (wxRegionIterator rect(update); rect; ++rect)
+        for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
         {
             const wxRect r = rect.GetRect();
             dc.Blit(r.x, r.y, r.width, r.height, &m_bufferDC, r.x, r.y, wxCOPY, false);
@@ -216,22 +261,20 @@ void QuorvelCanvas::OnEraseBackground(wxEraseEvent&)
 
 void QuorvelCanvas::OnSize(wxSizeEvent& event)
 {
-    Rebuild(event.GetSize());
-    Refresh(false);
+    m_size = event.GetSize();
+    InvalidateLayers();
 }
 
 void QuorvelCanvas::OnDPIChanged(wxDPIChangedEvent& event)
 {
-    Rebuild(GetClientSize());
-    Refresh(false);
+    m_size = GetClientSize();
+    InvalidateLayers();
     event.Skip();
 }
 
 void QuorvelCanvas::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
-    m_boardColour = wxColour();
-    RedrawBuffer();
-    Refresh(false);
+    InvalidateLayers();
     event.Skip();
 }
 

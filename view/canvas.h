@@ -1,17 +1,21 @@
 #ifndef QUORVEL_VIEW_CANVAS_H
 #define QUORVEL_VIEW_CANVAS_H
 
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/window.h>
+
+#include "view/board_snapshot.h"
 
 class QuorvelView;
 class wxDPIChangedEvent;
 class wxSysColourChangedEvent;
 
 // The window that shows the game. The picture lives in an off-screen buffer
-// of the window's device pixels, over a background layer of the tiled stone
-// texture and the board; painting copies the parts of it the toolkit asks for.
+// of the window's device pixels: the tiled stone texture, the board over it
+// and the game over that; painting copies the parts of it the toolkit asks for.
 class QuorvelCanvas : public wxWindow
 {
 public:
@@ -21,14 +25,18 @@ public:
 
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 
-    // Draws the whole picture into the buffer, without refreshing.
+    // The road of a tick or a key, after the game changed: redraws the
+    // region where the game differs from what the buffer shows, and
+    // refreshes that region alone.
+    void ShowStep();
+    // The last part of the road of a size, scale or theme change: rebuilds
+    // stale layers and draws the whole picture into the buffer afresh,
+    // without refreshing.
     void RedrawBuffer();
-    // After a step: redraws and refreshes only what the view reports as
-    // changed, or everything when the view asks for that.
-    void RedrawChanges();
 
-    // Set and cleared only by the view as it attaches and detaches.
-    void SetView(QuorvelView* view) { m_view = view; }
+    // Set and cleared only by the view as it attaches and detaches. A new
+    // view's first step draws the whole picture.
+    void SetView(QuorvelView* view);
     QuorvelView* GetView() const { return m_view; }
 
 private:
@@ -44,28 +52,41 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
+    // The road of a size, scale or theme change: marks the layers stale and
+    // asks for a paint, which rebuilds them (RedrawBuffer) once however many
+    // changes came.
+    void InvalidateLayers();
+    // Settles what the layers depend on (the window's size and scale, the
+    // board's fill) and makes the bitmaps anew where the size or scale changed.
+    void RebuildLayers();
     void LoadTexture();
-    // Makes the buffer and the background layer at this size and the
-    // window's scale, and redraws the whole picture into them.
-    void Rebuild(const wxSize& size);
-    void PrepareDC(wxDC& dc) const;
-    void DrawBackground();
-    void TileTexture(wxDC& dc) const;
+    // The texture's tiles that meet the region.
+    void TileTexture(wxDC& dc, const wxRegion& region);
+    // What the buffer will show once the game is drawn, score box included.
+    BoardSnapshot CaptureGame();
+    // The game layer over the background in the region alone.
+    void RedrawRegion(const wxRegion& region);
+    // The font, brush and pen that the view's drawing starts from.
+    void SetDrawingTools(wxDC& dc) const;
 
     QuorvelView* m_view = nullptr;
+    // What the last size event gave; the last one wins.
+    wxSize m_size = wxDefaultSize;
     // The device pixels per logical pixel that the bitmaps are made for.
     double m_scale = 0;
     // Made from the source of the scale's resolution; 131 logical pixels square.
     wxBitmap m_texture;
-    // What every redraw starts from: the tiled texture with the board and its
-    // grid, which change only with the size, the scale and the theme.
-    wxBitmap m_background;
-    // The board's fill that m_background was drawn with; invalid while it
-    // waits to be drawn.
+    // The board's fill, settled with the layers.
     wxColour m_boardColour;
+    // The window's size or scale or the theme changed since the layers were made.
+    bool m_layersStale = true;
     wxBitmap m_buffer;
     // Made once with the canvas; what drawing leaves on it carries over.
     wxMemoryDC m_bufferDC;
+    // What the buffer shows of the game.
+    BoardSnapshot m_shown;
+    // Which tiles a redraw has drawn, kept to reuse its memory.
+    std::vector<bool> m_tiles;
 
     wxDECLARE_DYNAMIC_CLASS(QuorvelCanvas);
     wxDECLARE_EVENT_TABLE();

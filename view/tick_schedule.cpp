@@ -8,14 +8,13 @@ void TickSchedule::Start(Clock::time_point now, std::chrono::milliseconds interv
 
 void TickSchedule::Advance(Clock::time_point now)
 {
+    // Kept on the grid, a tick late by more than half an interval would be
+    // followed by the next one less than half an interval later.
     const Clock::duration late = now - m_next;
-    if (m_interval.count() <= 0 || late <= m_interval)
-    {
+    if (2 * late <= m_interval)
         m_next += m_interval;
-        return;
-    }
-    // The last deadline that has passed, on the same grid as before.
-    m_next += (late / m_interval) * m_interval;
+    else
+        m_next = now + m_interval;
 }
 
 int TickSchedule::DelayMs(Clock::time_point now) const

@@ -15,9 +15,11 @@ public:
     // A new schedule whose first tick is one full interval after now.
     void Start(Clock::time_point now, std::chrono::milliseconds interval);
     // The tick due at the next deadline has been handled at now. Late by no
-    // more than an interval, the schedule goes on unmoved. After a longer
-    // stall the missed deadlines are dropped but the last of them, which
-    // is then due at once: one step catches up, never a burst.
+    // more than half an interval, the schedule goes on unmoved, so ordinary
+    // lateness never adds up. Later than that (a stall), the late tick is
+    // the one step and the schedule starts afresh from it: the next deadline
+    // is a full interval away. Two ticks never come closer than half an
+    // interval, so the snake never jumps.
     void Advance(Clock::time_point now);
     // Whole milliseconds from now to the next deadline, to the nearest, and
     // at least 1: a timer cannot be armed for less.

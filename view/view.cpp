@@ -83,14 +83,14 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
     QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
     {
-        RedrawCanvas();
+        ShowStep();
         return;
     }
 
     const int direction = DirectionForKey(event.GetKeyCode());
     if (document->IsGameOver())
     {
-        RedrawCanvas();
+        ShowStep();
         // Other keys go on, so that the menu shortcuts still work.
         if (!direction)
             event.Skip();
@@ -106,7 +106,7 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
         return;
 
     ApplyMove(*document, MoveForDirection(direction), static_cast<wxDirection>(direction));
-    RedrawCanvas();
+    ShowStep();
 }
 
 void QuorvelView::OnTimer(wxTimerEvent&)
@@ -119,7 +119,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     if (document && move)
     {
         ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
-        RedrawCanvas();
+        ShowStep();
     }
     // The timer goes on while the view lives, game over or not.
     ArmTimer();
@@ -142,10 +142,10 @@ void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection di
     ArmTimer();
 }
 
-void QuorvelView::RedrawCanvas()
+void QuorvelView::ShowStep()
 {
-    // The canvas asks TakeChanges what this step changed, and redraws and
-    // refreshes that alone.
+    // The canvas redraws and refreshes the region where the game now
+    // differs from what it shows.
     if (QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame()))
-        canvas->RedrawChanges();
+        canvas->ShowStep();
 }

@@ -1,8 +1,6 @@
 #ifndef QUORVEL_VIEW_VIEW_H
 #define QUORVEL_VIEW_VIEW_H
 
-#include <array>
-#include <cstddef>
 #include <memory>
 
 #include <wx/docview.h>
@@ -10,7 +8,6 @@
 #include <wx/timer.h>
 #include <wx/windowid.h>
 
-#include "game/board.h"
 #include "game/cell.h"
 #include "view/tick_schedule.h"
 
@@ -30,15 +27,13 @@ public:
     // The board with its border and grid, which depends only on the size of
     // the context, so the canvas keeps it as its background layer.
     void DrawBoardLayer(wxDC& dc) const;
-    // Everything over the board: the score box, then the snake and the food
-    // or the "GAME OVER" box. Within a clipping region it leaves out the
-    // score box where the box lies outside it, since its text is the costly
-    // part of the picture.
-    void DrawGameLayer(wxDC& dc) const;
-    // Compares the game with what the canvas's buffer (dc) shows of it and
-    // records the game as shown. Adds to changed the logical rectangles whose
-    // pixels differ; false when the whole picture must be drawn instead.
-    bool TakeChanges(const wxDC& dc, wxRegion& changed);
+    // Everything over the board that meets the region (logical pixels): the
+    // score box, then the snake and the food or the "GAME OVER" box. The
+    // caller clips the context to the region; the score box, whose text is
+    // the costly part of the picture, is left out where it lies outside.
+    void DrawGameLayer(wxDC& dc, const wxRegion& region) const;
+    // Where the score box of this score lies on the context.
+    wxRect ScoreBox(const wxDC& dc, wxUint32 score) const;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
@@ -56,16 +51,14 @@ private:
     void OnTimer(wxTimerEvent& event);
 
     void ApplyMove(QuorvelDocument& document, Move move, wxDirection direction);
-    void RedrawCanvas();
+    // The end of a tick's or a key's road: the canvas shows the step.
+    void ShowStep();
     void CreateTimer();
     // Re-arms the timer for the next deadline of the schedule.
     void ArmTimer();
 
-    int ComputeCellSize(const wxSize& size) const;
-    wxRect ComputeBoardRect(const wxSize& size, int cellSize) const;
-    wxRect ComputeScoreBox(const wxDC& dc, wxUint32 score) const;
     void DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const;
-    void DrawScore(wxDC& dc, wxUint32 score) const;
+    void DrawScore(wxDC& dc, const wxRect& box, wxUint32 score) const;
     void DrawGameOver(wxDC& dc, const wxRect& board) const;
     void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
     void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
@@ -78,28 +71,6 @@ private:
     TickSchedule m_schedule;
     // The schedule's clock; the tests put a clock of their own here.
     TickSchedule::Clock::time_point (*m_clock)() = [] { return TickSchedule::Clock::now(); };
-
-    // What the canvas's buffer shows of this game: what a step compares
-    // the game with to find the few rectangles it changed.
-    struct Shown
-    {
-        enum Content : unsigned char
-        {
-            kEmpty,
-            kSnake,
-            kFood
-        };
-        // Row by row, what covers each cell.
-        using Cells = std::array<Content, static_cast<std::size_t>(kBoardColumns) * kBoardRows>;
-        Cells cells{};
-        wxSize size;
-        wxUint32 score = 0;
-        wxRect scoreBox;
-        bool gameOver = false;
-        // False until the whole picture has been drawn for this view.
-        bool valid = false;
-    };
-    Shown m_shown;
 
     friend class QuorvelViewTestAccess;
 

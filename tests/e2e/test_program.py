@@ -1,5 +1,12 @@
 """The real program as a player meets it: the window, the arrow keys, File >
-New by its shortcut, and Alt+F4."""
+New by its shortcut, a stall of the whole program, and Alt+F4."""
+
+import os
+import random
+import signal
+import time
+
+import driver
 
 
 def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
@@ -40,6 +47,73 @@ def test_ctrl_n_starts_a_new_game_in_the_same_window(game):
     game.steer("Up", "up")
     game.new_game()
     assert game.title() == "Quorvel", "Ctrl+N changed the window's title to %r" % game.title()
+
+
+def watch(game, until):
+    """Pictures of the canvas until the time, each with when its capture
+    began and ended: read afterwards, so that the captures follow closely."""
+    shots = []
+    while time.monotonic() < until:
+        began = time.monotonic()
+        image = game.capture_window()
+        shots.append((began, time.monotonic(), image))
+    return [(began, ended, driver.Picture(image.crop(game.canvas_box(image)), began))
+            for began, ended, image in shots]
+
+
+def steps_between(before, after):
+    """The steps the snake took from one picture to the next while it goes
+    straight on: each covers one cell the snake did not cover before (as long
+    as there are fewer steps than cells in the snake)."""
+    return len(after.snake - before.snake)
+
+
+def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game):
+    # Stopped as a whole by a signal, as a busy or suspended machine stops
+    # it, the game must not make up for the time it lost: the tick that is
+    # late is the one step, the next comes a full interval after it.
+    seed = random.randrange(1 << 30)
+    print("seed %d" % seed)
+    rng = random.Random(seed)
+    interval = driver.START_STEP_MS / 1000.0
+    game.wait_for_snake()
+    conclusive = 0
+    for stall in range(5):
+        # Stopped soon after a step is seen, well before the next tick, so
+        # that no step is half done (handled, not yet painted) when it stops.
+        last = game.look()
+        game.wait_for(lambda now: steps_between(last, now) > 0, "the snake does not move")
+        time.sleep(rng.uniform(0, 0.08))
+        os.kill(game.pid, signal.SIGSTOP)
+        try:
+            time.sleep(rng.uniform(2.5, 6) * interval)
+            stopped = game.look()
+        finally:
+            resumed = time.monotonic()
+            os.kill(game.pid, signal.SIGCONT)
+        shots = watch(game, resumed + 3 * interval)
+
+        # The program cannot step before it runs again, nor twice within an
+        # interval of resuming; a loaded machine only makes steps later.
+        # Within the interval, then, at most one step, never two at once.
+        window = resumed + interval - 0.005
+        steps = 0
+        seen_in_time = False
+        before = stopped
+        for _, ended, picture in shots:
+            assert picture.board is not None, "no board on the picture after resuming"
+            steps += steps_between(before, picture)
+            before = picture
+            if ended <= window:
+                assert steps <= 1, \
+                    "stall %d (seed %d): %d steps %.0f ms after resuming, where one is all the " \
+                    "interval has room for" % (stall, seed, steps, (ended - resumed) * 1000)
+                seen_in_time = seen_in_time or steps == 1
+        assert steps >= 1, "stall %d: the snake did not move again after resuming" % stall
+        conclusive += seen_in_time
+    # Seen at least three times, unless the machine was too loaded to show
+    # the first step within its interval.
+    assert conclusive >= 3, "the step on resuming was seen within its interval in only %d of 5 stalls" % conclusive
 
 
 def test_alt_f4_ends_the_game(game):

@@ -1,0 +1,228 @@
+// What a resize costs at a large canvas, beside the floor: a minimal canvas
+// that, on each size event, makes a window-sized picture and buffer and
+// blits them (bench/minimal_canvas.cpp). Each resize is a size event 2 pixels
+// narrower or wider than the last, as dragging a window's edge sends them,
+// then the paint that follows it and the X server's blit, to its end.
+//
+// The parts of the game's resize are timed on their own beside it: making
+// the buffer, tiling the texture, drawing the board layer, the whole redraw
+// (those two and the game over them), and the blit of the whole window.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include "app/main_frame.h"
+#include "bench_support.h"
+#include "minimal_canvas.h"
+#include "view/canvas.h"
+#include "view/texture.h"
+#include "view/view.h"
+#include "test_support.h"
+
+namespace
+{
+
+constexpr std::size_t kStartHead = 1250 + 10;
+
+// Logical pixels for a size given in device pixels at the display's scale.
+wxSize LogicalSize(const benchmark::State& state, double scale)
+{
+    return wxSize(static_cast<int>(state.range(0) / scale), static_cast<int>(state.range(1) / scale));
+}
+
+double DisplayScale()
+{
+    return Canvas()->GetContentScaleFactor();
+}
+
+// The size event of a drag: every other one 2 pixels narrower.
+void SendSize(wxWindow& window, const wxSize& size, std::size_t i)
+{
+    wxSizeEvent event(wxSize(size.GetWidth() - 2 * static_cast<int>(i % 2), size.GetHeight()), window.GetId());
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+}
+
+// A resize to its end on the screen.
+void Resize(wxWindow& window, const wxSize& size, std::size_t i)
+{
+    SendSize(window, size, i);
+    window.Update();
+    WaitForServer();
+}
+
+// The first resizes of a window cost far more than the later ones (the
+// server's and the toolkit's first uses of a window this size): untimed.
+constexpr std::size_t kWarmUpResizes = 6;
+
+bool PrepareGame(benchmark::State& state, wxSize& size)
+{
+    size = LogicalSize(state, DisplayScale());
+    const BoardCycle cycle;
+    std::size_t food = 0;
+    if (!PrepareFullBoard(cycle, size, kStartHead, food))
+    {
+        state.SkipWithError("cannot lay out the game");
+        return false;
+    }
+    MainFrame()->Raise();
+    WaitForServer();
+    return true;
+}
+
+void BM_Resize(benchmark::State& state)
+{
+    wxSize size;
+    if (!PrepareGame(state, size))
+        return;
+    QuorvelCanvas& canvas = *Canvas();
+    std::size_t i = 0;
+    while (i < kWarmUpResizes)
+        Resize(canvas, size, ++i);
+    for (auto _ : state)
+        Resize(canvas, size, ++i);
+    // Back to the size the window has.
+    Resize(canvas, size, 0);
+}
+
+void BM_ResizeFloor(benchmark::State& state)
+{
+    const wxSize size = LogicalSize(state, DisplayScale());
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0));
+    MinimalCanvas* canvas = new MinimalCanvas(frame, wxID_ANY);
+    frame->SetClientSize(size);
+    frame->Show();
+    // On top, as the game's frame is in its own benchmark: the server skips
+    // drawing into a window that another one covers.
+    frame->Raise();
+    if (!WaitFor([&] { return canvas->GetClientSize() == size && canvas->IsShownOnScreen(); }))
+    {
+        state.SkipWithError("the floor's frame did not get its size");
+    }
+    else
+    {
+        std::size_t i = 0;
+        while (i < kWarmUpResizes)
+            Resize(*canvas, size, ++i);
+        for (auto _ : state)
+            Resize(*canvas, size, ++i);
+    }
+    frame->Destroy();
+    WaitFor([] { return false; }, 200);
+}
+
+// The parts, one by one.
+
+void BM_ResizeAllocate(benchmark::State& state)
+{
+    const double scale = DisplayScale();
+    const wxSize size = LogicalSize(state, scale);
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        const wxSize now(size.GetWidth() - 2 * static_cast<int>(++i % 2), size.GetHeight());
+        wxBitmap buffer;
+        buffer.CreateWithDIPSize(now, scale);
+        // Selected into a context, as the canvas does.
+        wxMemoryDC bufferDC(buffer);
+    }
+}
+
+void BM_ResizeTile(benchmark::State& state)
+{
+    const double scale = DisplayScale();
+    const wxSize size = LogicalSize(state, scale);
+    const unsigned char* const bytes[] = {kTextureJpeg, kTextureJpeg2x, kTextureJpeg3x};
+    const std::size_t sizes[] = {kTextureJpegSize, kTextureJpeg2xSize, kTextureJpeg3xSize};
+    const int source = std::max(1, std::min(3, static_cast<int>(std::lround(scale))));
+    wxMemoryInputStream stream(bytes[source - 1], sizes[source - 1]);
+    const wxBitmap texture(wxImage(stream, wxBITMAP_TYPE_JPEG), -1, source);
+    wxBitmap layer;
+    layer.CreateWithDIPSize(size, scale);
+    wxMemoryDC dc(layer);
+    for (auto _ : state)
+    {
+        for (int x = 0; x < size.GetWidth(); x += 131)
+            for (int y = 0; y < size.GetHeight(); y += 131)
+                dc.DrawBitmap(texture, x, y, false);
+        WaitForServer();
+    }
+}
+
+// Times body(canvas, size) with the game laid out at the benchmark's size.
+template <typename Body>
+void TimeOnGame(benchmark::State& state, Body body)
+{
+    wxSize size;
+    if (!PrepareGame(state, size))
+        return;
+    QuorvelCanvas& canvas = *Canvas();
+    for (auto _ : state)
+        body(canvas, size);
+}
+
+void BM_ResizeBoardLayer(benchmark::State& state)
+{
+    wxBitmap layer;
+    wxMemoryDC dc;
+    TimeOnGame(state, [&](QuorvelCanvas&, const wxSize& size) {
+        if (!layer.IsOk())
+        {
+            layer.CreateWithDIPSize(size, DisplayScale());
+            dc.SelectObject(layer);
+            PrepareAsTheCanvas(dc);
+        }
+        CurrentView()->DrawBoardLayer(dc);
+    });
+}
+
+// The texture, the board and the game, all of them, into the buffer.
+void BM_ResizeWholeRedraw(benchmark::State& state)
+{
+    TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
+        canvas.RedrawBuffer();
+        WaitForServer();
+    });
+}
+
+void BM_ResizeBlit(benchmark::State& state)
+{
+    TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
+        canvas.Refresh(false);
+        canvas.Update();
+        WaitForServer();
+    });
+}
+
+// A 3840 x 2160 canvas in device pixels: at scale 2 it is 1920 x 1080
+// logical pixels.
+void AtLargeCanvas(benchmark::internal::Benchmark* family)
+{
+    family->Args({3840, 2160})->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// A resize costs tens of milliseconds: enough of them for a median.
+void AtLargeCanvasLonger(benchmark::internal::Benchmark* family)
+{
+    AtLargeCanvas(family);
+    family->MinTime(1);
+}
+
+} // namespace
+
+BENCHMARK(BM_Resize)->Name("Resize")->Apply(AtLargeCanvasLonger);
+BENCHMARK(BM_ResizeFloor)->Name("ResizeFloor")->Apply(AtLargeCanvasLonger);
+BENCHMARK(BM_ResizeAllocate)->Name("ResizeAllocate")->Apply(AtLargeCanvas);
+BENCHMARK(BM_ResizeTile)->Name("ResizeTile")->Apply(AtLargeCanvas);
+BENCHMARK(BM_ResizeBoardLayer)->Name("ResizeBoardLayer")->Apply(AtLargeCanvas);
+BENCHMARK(BM_ResizeWholeRedraw)->Name("ResizeWholeRedraw")->Apply(AtLargeCanvas);
+BENCHMARK(BM_ResizeBlit)->Name("ResizeBlit")->Apply(AtLargeCanvas);

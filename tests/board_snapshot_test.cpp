@@ -1,0 +1,158 @@
+// What the buffer shows as plain data: Capture reads it off a game, Changes
+// names the pixels two pictures differ in. Neither draws, so these run
+// without looking at a pixel. Layouts are worked out by hand: at 400 x 275
+// the cells are 5 pixels and the board's top-left corner is (137, 12).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/region.h>
+
+#include "game/document.h"
+#include "view/board_snapshot.h"
+#include "test_support.h"
+
+namespace
+{
+
+const wxSize kSize(400, 275);
+
+wxRect CellAt(int column, int row)
+{
+    return wxRect(137 + 5 * column, 12 + 5 * row, 5, 5);
+}
+
+BoardSnapshot::Content At(const BoardSnapshot& shot, int column, int row)
+{
+    return shot.cells[static_cast<std::size_t>(row) * 25 + column];
+}
+
+// A game laid out directly: the snake head first, the food, the score.
+class SnapshotTest : public testing::Test
+{
+protected:
+    BoardSnapshot Shot(const std::vector<Cell>& snake, const Cell& food, wxUint32 score = 0,
+                       const wxSize& size = kSize)
+    {
+        QuorvelDocumentTestAccess::SetSnake(document, snake);
+        QuorvelDocumentTestAccess::SetFood(document, food);
+        QuorvelDocumentTestAccess::SetScore(document, score);
+        BoardSnapshot shot = Capture(document, size);
+        // As the canvas lays it out: wider for a wider score.
+        shot.scoreBox = wxRect(size.GetWidth() - 40 - 5 * static_cast<int>(std::to_string(score).size()), 5, 30, 20);
+        return shot;
+    }
+
+    QuorvelDocument document;
+};
+
+std::vector<wxRect> Rects(const wxRegion& region)
+{
+    std::vector<wxRect> rects;
+    for (wxRegionIterator it(region); it; ++it)
+        rects.push_back(it.GetRect());
+    return rects;
+}
+
+} // namespace
+
+TEST(BoardLayout, CentresTheBoardAndFitsTheCells)
+{
+    struct Case
+    {
+        wxSize size;
+        int cell;
+        wxRect board;
+    };
+    const Case cases[] = {
+        {wxSize(400, 275), 5, wxRect(137, 12, 126, 251)},
+        {wxSize(250, 520), 10, wxRect(0, 9, 251, 501)},
+        {wxSize(263, 540), 10, wxRect(6, 19, 251, 501)},
+        // Too small for a cell: the border alone, a pixel square.
+        {wxSize(20, 40), 0, wxRect(9, 19, 1, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.size.GetWidth()) + "x" + std::to_string(c.size.GetHeight()));
+        const BoardLayout layout = LayOutBoard(c.size);
+        EXPECT_EQ(layout.cellSize, c.cell);
+        EXPECT_EQ(layout.board, c.board);
+    }
+    EXPECT_EQ(CellRect(LayOutBoard(kSize), 24, 49), wxRect(137 + 120, 12 + 245, 5, 5));
+}
+
+TEST_F(SnapshotTest, CaptureMarksTheSnakeAndTheFood)
+{
+    const BoardSnapshot shot = Shot({{3, 4}, {4, 4}, {4, 5}}, Cell{20, 45}, 30);
+    EXPECT_TRUE(shot.valid);
+    EXPECT_FALSE(shot.gameOver);
+    EXPECT_EQ(shot.size, kSize);
+    EXPECT_EQ(shot.score, 30u);
+    EXPECT_EQ(At(shot, 3, 4), BoardSnapshot::kSnake);
+    EXPECT_EQ(At(shot, 4, 5), BoardSnapshot::kSnake);
+    EXPECT_EQ(At(shot, 20, 45), BoardSnapshot::kFood);
+    int covered = 0;
+    for (BoardSnapshot::Content content : shot.cells)
+        covered += content != BoardSnapshot::kEmpty;
+    EXPECT_EQ(covered, 4);
+
+    // The food is drawn over the snake where the two meet.
+    EXPECT_EQ(At(Shot({{3, 4}, {4, 4}}, Cell{4, 4}), 4, 4), BoardSnapshot::kFood);
+    // A cell off the board cannot be compared cell by cell.
+    EXPECT_FALSE(Shot({{25, 4}, {24, 4}}, Cell{1, 1}).valid);
+    EXPECT_FALSE(Shot({{3, 4}}, Cell{1, -1}).valid);
+}
+
+TEST_F(SnapshotTest, CaptureAfterGameOverShowsNoCells)
+{
+    // Going down, the head (5, 5) runs into its body at (5, 6).
+    QuorvelDocumentTestAccess::SetSnake(document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
+    bool ate = false;
+    document.MoveDown(ate);
+    ASSERT_TRUE(document.IsGameOver());
+    const BoardSnapshot shot = Capture(document, kSize);
+    EXPECT_TRUE(shot.gameOver);
+    EXPECT_TRUE(shot.valid);
+    EXPECT_EQ(shot.cells, BoardSnapshot::Cells{});
+}
+
+TEST_F(SnapshotTest, ChangesNameThePixelsThatDiffer)
+{
+    const std::vector<Cell> snake{{15, 25}, {16, 25}, {17, 25}};
+    const std::vector<Cell> stepped{{14, 25}, {15, 25}, {16, 25}};
+    const BoardSnapshot start = Shot(snake, Cell{2, 2});
+    struct Case
+    {
+        const char* name;
+        BoardSnapshot after;
+        std::vector<wxRect> changed;
+    };
+    BoardSnapshot moved = start;
+    moved.size = wxSize(401, 275);
+    BoardSnapshot unknown = start;
+    unknown.valid = false;
+    BoardSnapshot over = start;
+    over.gameOver = true;
+    over.cells = BoardSnapshot::Cells{};
+    const Case cases[] = {
+        {"nothing changed", Shot(snake, Cell{2, 2}), {}},
+        // The region keeps its rectangles apart where they do not touch.
+        {"a step: the new head and the cell the tail left", Shot(stepped, Cell{2, 2}), {CellAt(14, 25), CellAt(17, 25)}},
+        {"the food moved", Shot(snake, Cell{3, 2}), {wxRect(137 + 10, 22, 10, 5)}},
+        {"the score changed: both boxes, old and new", Shot(snake, Cell{2, 2}, 10), {wxRect(350, 5, 35, 20)}},
+        {"another size: all of it", moved, {wxRect(0, 0, 401, 275)}},
+        {"game over: all of it", over, {wxRect(kSize)}},
+        {"a picture that cannot be compared: all of it", unknown, {wxRect(kSize)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Rects(Changes(start, c.after)), c.changed);
+    }
+    // Nothing drawn yet: all of it.
+    EXPECT_EQ(Rects(Changes(BoardSnapshot(), start)), std::vector<wxRect>{wxRect(kSize)});
+    // Back from game over: all of it.
+    EXPECT_EQ(Rects(Changes(over, start)), std::vector<wxRect>{wxRect(kSize)});
+}

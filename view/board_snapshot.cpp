@@ -1,0 +1,68 @@
+#include "view/board_snapshot.h"
+
+#include <algorithm>
+
+#include "game/document.h"
+
+BoardLayout LayOutBoard(const wxSize& size)
+{
+    const wxSize cells = GetBoardSize();
+    BoardLayout layout;
+    layout.cellSize = std::min(size.GetWidth() / cells.GetWidth(), size.GetHeight() / cells.GetHeight());
+    const int width = cells.GetWidth() * layout.cellSize + 1;
+    const int height = cells.GetHeight() * layout.cellSize + 1;
+    layout.board = wxRect((size.GetWidth() - width) / 2, (size.GetHeight() - height) / 2, width, height);
+    return layout;
+}
+
+wxRect CellRect(const BoardLayout& layout, int column, int row)
+{
+    return wxRect(layout.board.x + column * layout.cellSize, layout.board.y + row * layout.cellSize, layout.cellSize,
+                  layout.cellSize);
+}
+
+BoardSnapshot Capture(const QuorvelDocument& document, const wxSize& size)
+{
+    BoardSnapshot shot;
+    shot.size = size;
+    shot.score = document.GetScore();
+    shot.gameOver = document.IsGameOver();
+    shot.valid = true;
+    // Game over hides the snake and the food behind its box.
+    if (shot.gameOver)
+        return shot;
+
+    const auto mark = [&](const Cell& cell, BoardSnapshot::Content content) {
+        if (cell.x < 0 || cell.x >= kBoardColumns || cell.y < 0 || cell.y >= kBoardRows)
+            shot.valid = false;
+        else
+            shot.cells[static_cast<std::size_t>(cell.y) * kBoardColumns + cell.x] = content;
+    };
+    for (CellList::compatibility_iterator node = document.GetSnake().GetFirst(); node; node = node->GetNext())
+        if (const Cell* cell = node->GetData())
+            mark(*cell, BoardSnapshot::kSnake);
+    // Drawn after the snake, so it shows where the two meet.
+    mark(document.GetFood(), BoardSnapshot::kFood);
+    return shot;
+}
+
+wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
+{
+    if (!before.valid || !after.valid || before.size != after.size || before.gameOver != after.gameOver)
+        return wxRegion(wxRect(after.size));
+
+    // A cell's square shows the board, the snake or the food: its pixels
+    // depend on nothing else, since the snake's squares join exactly and the
+    // score box under them is redrawn with them.
+    wxRegion changed;
+    if (before.score != after.score || before.scoreBox != after.scoreBox)
+    {
+        changed.Union(before.scoreBox);
+        changed.Union(after.scoreBox);
+    }
+    const BoardLayout layout = LayOutBoard(after.size);
+    for (std::size_t i = 0; i < after.cells.size(); ++i)
+        if (after.cells[i] != before.cells[i])
+            changed.Union(CellRect(layout, static_cast<int>(i % kBoardColumns), static_cast<int>(i / kBoardColumns)));
+    return changed;
+}
