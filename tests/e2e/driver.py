@@ -705,6 +705,73 @@ class Game:
             self.process.wait()
 
 
+class WinePrefix:
+    """A Windows of its own for the Windows build: a Wine prefix in a
+    throwaway folder, made quietly (no offer to install Mono or Gecko, no
+    menu entries or file associations written for the host, no debug
+    output), with a throwaway HOME so that nothing lands in the real one."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.path = os.path.join(folder, "prefix")
+        home = os.path.join(folder, "home")
+        os.makedirs(home, exist_ok=True)
+        self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
+                    "WINEDEBUG": "-all",
+                    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
+        # Made once, without a display: the first start of Wine takes its time.
+        self.run(["wineboot", "--init"], timeout=180)
+        self.stop_server()
+
+    def environment(self, display=None):
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(display.env if display else {})
+        env.update(self.env)
+        return env
+
+    def run(self, command, display=None, timeout=60, check=True):
+        """Runs a Wine command (wine, wineboot, ...) to its end; returns its
+        standard output."""
+        result = subprocess.run(command, env=self.environment(display), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s failed (status %d): %s"
+                               % (" ".join(command), result.returncode, result.stderr.decode(errors="replace")))
+        return result.stdout.decode(errors="replace")
+
+    def unix_path(self, windows_path):
+        """Where a path on drive C: lies on this machine."""
+        drive, _, rest = windows_path.partition(":")
+        assert drive.upper() == "C", "not a path on drive C: %s" % windows_path
+        return os.path.join(self.path, "drive_c", *[p for p in rest.split("\\") if p])
+
+    def registry_key(self, key):
+        """The values of a registry key as {name: (type, data)}, or None if
+        there is no such key."""
+        result = subprocess.run(["wine", "reg", "query", key], env=self.environment(),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.decode(errors="replace").splitlines():
+            match = re.match(r"^    (.*?)    (REG_\w+)    (.*)$", line.rstrip("\r"))
+            if match:
+                values[match.group(1)] = (match.group(2), match.group(3))
+        return values
+
+    def stop_server(self):
+        """Ends every Windows program of the prefix and its server, so that
+        nothing runs on into the next test."""
+        def server_gone():
+            # wineserver -k fails once there is no server left to end.
+            return subprocess.run(["wineserver", "-k"], env=self.environment(), stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=60).returncode != 0
+
+        wait_until(server_gone, 30, "Wine's server for %s did not end" % self.path, interval=0.2)
+
+
 def same_pixels(a, b):
     """Two RGBA pictures equal pixel for pixel, fully transparent pixels
     equal whatever their colour."""
