@@ -4,24 +4,13 @@
 #   quorvel-<version>-setup.exe              the installer (makensis)
 #   quorvel-<version>-windows-x86_64.zip     the game, its licence and a readme
 #
-# The name, version, homepage and publisher come from project() and the
-# build, as they do for the program's own version information.
+# The name, version and homepage come from project(), the publisher from the
+# company of the game's own version information.
 #
-# Needs: QUORVEL_WINDOWS_ICON (the multi-size .ico the game carries).
+# Included after cmake/windows.cmake, whose icon (QUORVEL_ICO), company,
+# copyright and four-part version the installer carries as the game does.
 
 find_program(QUORVEL_MAKENSIS makensis REQUIRED)
-
-set(QUORVEL_PUBLISHER "the Quorvel developers" CACHE STRING "Who publishes the game, as Windows shows it")
-
-# Windows wants four numbers where project() may give two.
-set(QUORVEL_VERSION4 ${PROJECT_VERSION_MAJOR})
-foreach(part MINOR PATCH TWEAK)
-  if("${PROJECT_VERSION_${part}}" STREQUAL "")
-    string(APPEND QUORVEL_VERSION4 ".0")
-  else()
-    string(APPEND QUORVEL_VERSION4 ".${PROJECT_VERSION_${part}}")
-  endif()
-endforeach()
 
 set(package_dir ${CMAKE_BINARY_DIR}/package)
 set(setup ${package_dir}/quorvel-${PROJECT_VERSION}-setup.exe)
@@ -40,15 +29,16 @@ add_custom_command(
   COMMAND ${QUORVEL_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8
           -DNAME=${PROJECT_NAME}
           -DVERSION=${PROJECT_VERSION}
-          -DVERSION4=${QUORVEL_VERSION4}
-          -DPUBLISHER=${QUORVEL_PUBLISHER}
+          -DVERSION4=${QUORVEL_VERSION_DOTS}
+          -DPUBLISHER=${QUORVEL_COMPANY}
+          -DCOPYRIGHT=${QUORVEL_COPYRIGHT}
           -DHOMEPAGE=${PROJECT_HOMEPAGE_URL}
           -DEXE=$<TARGET_FILE:quorvel>
-          -DICON=${QUORVEL_WINDOWS_ICON}
+          -DICON=${QUORVEL_ICO}
           -DLICENSE=${staging}/LICENSE.txt
           -DOUTFILE=${setup}
           ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
-  DEPENDS quorvel ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi ${QUORVEL_WINDOWS_ICON}
+  DEPENDS quorvel ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi ${QUORVEL_ICO}
           ${staging}/LICENSE.txt
   COMMENT "Making the installer ${setup}"
   VERBATIM)

@@ -4,7 +4,8 @@
 ; Built by the build's windows_package target (cmake/windows_package.cmake),
 ; which passes on makensis's command line everything that comes from
 ; project() or from the build:
-;   NAME VERSION VERSION4 PUBLISHER HOMEPAGE   the product, from project()
+;   NAME VERSION HOMEPAGE                     the product, from project()
+;   VERSION4 PUBLISHER COPYRIGHT              as the game's version information
 ;   EXE ICON LICENSE                          the files to take in
 ;   OUTFILE                                   the installer to write
 ; /S installs and uninstalls silently.
@@ -36,7 +37,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${NAME} ${VERSION} setup"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

@@ -132,6 +132,9 @@ def start_game(workdir, request):
         if wine:
             window_manager = True
             env = dict(wine.env, **(env or {}))
+            # Wine's desktop process stays on the display of the server's
+            # first program: start each game with a server of its own.
+            wine.stop_server()
         display = driver.Display(size=screen, window_manager=window_manager, workdir=workdir)
         started.append(display)
         command = command or ([request.getfixturevalue("program")] if not wine
