@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/log.h>
-#include <wx/window.h>
+#include <wx/string.h>
 
-#include "app/app.h"
+#include "running_program.h"
 
 namespace
 {
@@ -33,22 +30,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    wxSetAssertHandler(AbortOnAssert);
-    wxApp::SetInstance(new QuorvelApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-    {
-        std::fprintf(stderr, "cannot start the application (is DISPLAY set?)\n");
+    const RunningProgram program(argc, argv, AbortOnAssert);
+    if (!program.IsRunning())
         return 1;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    if (wxWindow* frame = wxTheApp->GetTopWindow())
-        frame->Close(true);
-    wxTheApp->ProcessIdle();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

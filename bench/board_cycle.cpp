@@ -3,6 +3,7 @@
 #include <wx/defs.h>
 
 #include "game/board.h"
+#include "view/steering.h"
 
 BoardCycle::BoardCycle()
 {
@@ -43,30 +44,10 @@ wxDirection BoardCycle::DirectionFrom(std::size_t index) const
 
 BoardCycle::Move BoardCycle::MoveFrom(std::size_t index) const
 {
-    switch (DirectionFrom(index))
-    {
-    case wxLEFT:
-        return &QuorvelDocument::MoveLeft;
-    case wxRIGHT:
-        return &QuorvelDocument::MoveRight;
-    case wxUP:
-        return &QuorvelDocument::MoveUp;
-    default:
-        return &QuorvelDocument::MoveDown;
-    }
+    return MoveForDirection(DirectionFrom(index));
 }
 
 int BoardCycle::KeyFrom(std::size_t index) const
 {
-    switch (DirectionFrom(index))
-    {
-    case wxLEFT:
-        return WXK_LEFT;
-    case wxRIGHT:
-        return WXK_RIGHT;
-    case wxUP:
-        return WXK_UP;
-    default:
-        return WXK_DOWN;
-    }
+    return KeyForDirection(DirectionFrom(index));
 }

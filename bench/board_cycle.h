@@ -7,7 +7,7 @@
 #include <wx/defs.h>
 
 #include "game/cell.h"
-#include "game/document.h"
+#include "view/steering.h"
 
 // A closed path through every cell of the board, one cell to the next a
 // single step, with no wrap. A snake laid along it steps onward forever: at
@@ -19,7 +19,7 @@
 class BoardCycle
 {
 public:
-    using Move = bool (QuorvelDocument::*)(bool& ate);
+    using Move = QuorvelMove;
 
     BoardCycle();
 

@@ -50,16 +50,30 @@ bool OnCycle(const BoardCycle& cycle, std::size_t head)
            *document->GetSnake().GetFirst()->GetData() == cycle.At(head);
 }
 
-// RedrawBuffer, as a step calls it, with the full-board snake.
-void BM_Redraw(benchmark::State& state)
+// A game laid out at the canvas size of the run, the snake filling the
+// board along the cycle with its head at kStartHead.
+class FullBoard : public benchmark::Fixture
 {
-    const BoardCycle cycle;
-    std::size_t food = 0;
-    if (!PrepareFullBoard(cycle, SizeOf(state), kStartHead, food))
+public:
+    using benchmark::Fixture::SetUp;
+
+    void SetUp(benchmark::State& state) override
     {
-        state.SkipWithError("cannot lay out the game");
-        return;
+        head = kStartHead;
+        food = 0;
+        if (!PrepareFullBoard(cycle, SizeOf(state), head, food))
+            state.SkipWithError("cannot lay out the game");
     }
+
+protected:
+    const BoardCycle cycle;
+    std::size_t head = kStartHead;
+    std::size_t food = 0;
+};
+
+// RedrawBuffer, as a step calls it, with the full-board snake.
+BENCHMARK_DEFINE_F(FullBoard, Redraw)(benchmark::State& state)
+{
     QuorvelCanvas& canvas = *Canvas();
     for (auto _ : state)
     {
@@ -68,15 +82,8 @@ void BM_Redraw(benchmark::State& state)
     }
 }
 
-void BM_RedrawFloor(benchmark::State& state)
+BENCHMARK_DEFINE_F(FullBoard, RedrawFloor)(benchmark::State& state)
 {
-    const BoardCycle cycle;
-    std::size_t food = 0;
-    if (!PrepareFullBoard(cycle, SizeOf(state), kStartHead, food))
-    {
-        state.SkipWithError("cannot lay out the game");
-        return;
-    }
     QuorvelCanvas& canvas = *Canvas();
     // Made as the canvas makes its buffer, at the display's scale, holding
     // the game's picture.
@@ -98,16 +105,8 @@ void BM_RedrawFloor(benchmark::State& state)
 
 // A step as the game takes it along the cycle: a tick where the snake goes
 // straight on, the turning key at the corners.
-void BM_WholeStep(benchmark::State& state)
+BENCHMARK_DEFINE_F(FullBoard, WholeStep)(benchmark::State& state)
 {
-    const BoardCycle cycle;
-    std::size_t head = kStartHead;
-    std::size_t food = 0;
-    if (!PrepareFullBoard(cycle, SizeOf(state), head, food))
-    {
-        state.SkipWithError("cannot lay out the game");
-        return;
-    }
     QuorvelCanvas& canvas = *Canvas();
     QuorvelView& view = *CurrentView();
     QuorvelDocument& document = *CurrentDocument();
@@ -136,17 +135,9 @@ void BM_WholeStep(benchmark::State& state)
 // From the key event to the end of the blit, every key a turn. The cycle
 // turns twice at the end of each row: the straight run in between is
 // skipped, untimed, by laying the snake down again at the next corner.
-void BM_TurningKey(benchmark::State& state)
+BENCHMARK_DEFINE_F(FullBoard, TurningKey)(benchmark::State& state)
 {
-    const BoardCycle cycle;
     const std::size_t n = cycle.GetLength();
-    std::size_t head = kStartHead;
-    std::size_t food = 0;
-    if (!PrepareFullBoard(cycle, SizeOf(state), head, food))
-    {
-        state.SkipWithError("cannot lay out the game");
-        return;
-    }
     QuorvelCanvas& canvas = *Canvas();
     QuorvelView& view = *CurrentView();
     QuorvelDocument& document = *CurrentDocument();
@@ -181,7 +172,7 @@ void AtCanvasSizes(benchmark::internal::Benchmark* family)
 } // namespace
 
 // Each beside its floor, so that a slow spell of the machine hits both.
-BENCHMARK(BM_Redraw)->Name("Redraw")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawFloor)->Name("RedrawFloor")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeStep)->Name("WholeStep")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TurningKey)->Name("TurningKey")->Args({400, 275})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(FullBoard, Redraw)->Name("Redraw")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(FullBoard, RedrawFloor)->Name("RedrawFloor")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(FullBoard, WholeStep)->Name("WholeStep")->Apply(AtCanvasSizes)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(FullBoard, TurningKey)->Name("TurningKey")->Args({400, 275})->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,15 @@
 #include "program_bench_app.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include <wx/app.h>
 
 #include "app/main_frame.h"
+#include "game/board.h"
 #include "game/document.h"
 #include "view/canvas.h"
+#include "view/steering.h"
 #include "view/view.h"
 #include "test_support.h"
 
@@ -17,12 +20,8 @@ namespace
 
 constexpr int kPollMs = 5;
 constexpr int kWarmUpMs = 1000;
-constexpr int kShortestIntervalMs = 50;
-constexpr int kStartIntervalMs = 300;
-// The game's intervals after eating: 350 - 15 x (length - 3), down to 50.
-constexpr int kBaseIntervalMs = 350;
-constexpr int kIntervalStepMs = 15;
-constexpr int kStartLength = 3;
+// The longest snake there can be, whose pace is the game's fastest.
+constexpr std::size_t kLongestSnake = static_cast<std::size_t>(kBoardColumns) * kBoardRows;
 // Out of the snake's row: it goes straight on and never eats again.
 const Cell kFoodAway{2, 2};
 
@@ -31,12 +30,23 @@ void Usage()
     std::fprintf(stderr, "usage: quorvel_program_bench start-up | play WIDTH HEIGHT SECONDS | pace MS SECONDS\n");
 }
 
+// The shortest snake that eating brings to the interval; 0 for an interval
+// that eating never gives.
+std::size_t LengthAtInterval(long intervalMs)
+{
+    // A game starts with 3 cells: a snake that has eaten has 4 or more.
+    for (std::size_t length = 4; length <= kLongestSnake; ++length)
+    {
+        if (IntervalAfterEatingMs(length) == intervalMs)
+            return length;
+    }
+    return 0;
+}
+
 // An interval the game runs at: the start's, or one that eating reaches.
 bool Reachable(long intervalMs)
 {
-    return intervalMs == kStartIntervalMs ||
-           (intervalMs >= kShortestIntervalMs && intervalMs < kBaseIntervalMs &&
-            (kBaseIntervalMs - intervalMs) % kIntervalStepMs == 0);
+    return intervalMs == kStartIntervalMs || LengthAtInterval(intervalMs) != 0;
 }
 
 } // namespace
@@ -56,7 +66,7 @@ bool ProgramBenchApp::OnInit()
         }
         m_canvasSize = wxSize(static_cast<int>(width), static_cast<int>(height));
         m_seconds = static_cast<int>(seconds);
-        m_intervalMs = kShortestIntervalMs;
+        m_intervalMs = IntervalAfterEatingMs(kLongestSnake);
     }
     else if (mode == "pace")
     {
@@ -107,7 +117,7 @@ bool ProgramBenchApp::OnInit()
     {
         // The first tick eats the food right ahead, and the timer takes the
         // interval for the snake's new length, as in a real game.
-        const int length = kStartLength + (kBaseIntervalMs - m_intervalMs) / kIntervalStepMs;
+        const int length = static_cast<int>(LengthAtInterval(m_intervalMs));
         QuorvelDocumentTestAccess::SetSnake(*CurrentDocument(), RowSnake(length - 1));
         QuorvelDocumentTestAccess::SetFood(*CurrentDocument(), Cell{14, 25});
         m_setupTimer.Start(kPollMs);

@@ -21,6 +21,6 @@ esac
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
 mkdir -p "$root/docs"
-PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/tests/e2e/driver.py" screenshot \
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/tests/e2e/screenshot.py" \
     "$root/build/quorvel" "$root/docs/$name" "$scale"
 echo "Saved $root/docs/$name"

@@ -5,14 +5,10 @@
 
 #include <cstdlib>
 
-#include <wx/app.h>
-#include <wx/docview.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
-#include "app/app.h"
+#include "running_program.h"
 
 namespace
 {
@@ -38,26 +34,10 @@ int main(int argc, char** argv)
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
         setenv(name, "/nonexistent", 1);
 
-    wxSetAssertHandler(FailOnAssert);
-    wxApp::SetInstance(new QuorvelApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-    {
-        fprintf(stderr, "cannot start the application (is DISPLAY set?)\n");
+    const RunningProgram program(argc, argv, FailOnAssert);
+    if (!program.IsRunning())
         return 1;
-    }
-
-    // A logged error would wait in a message box; print it instead. PNG is
-    // for saving pictures of failures.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // PNG is for saving pictures of failures.
     wxImage::AddHandler(new wxPNGHandler);
-
-    const int result = RUN_ALL_TESTS();
-
-    // Close the game, then the frame, then let the app delete the manager.
-    if (wxWindow* frame = wxTheApp->GetTopWindow())
-        frame->Close(true);
-    wxTheApp->ProcessIdle();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return RUN_ALL_TESTS();
 }

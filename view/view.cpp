@@ -1,6 +1,5 @@
 #include "view/view.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include <wx/app.h>
@@ -9,39 +8,7 @@
 #include "app/main_frame.h"
 #include "game/document.h"
 #include "view/canvas.h"
-
-namespace
-{
-
-constexpr int kStartIntervalMs = 300;
-constexpr int kBaseIntervalMs = 350;
-constexpr int kIntervalStepMs = 15;
-constexpr int kMaxSpeedSteps = 20;
-constexpr unsigned kStartLength = 3;
-
-// The direction an arrow key steers in, or 0 for any other key.
-int DirectionForKey(int keyCode)
-{
-    switch (keyCode)
-    {
-    case WXK_LEFT:
-    case WXK_NUMPAD_LEFT:
-        return wxLEFT;
-    case WXK_UP:
-    case WXK_NUMPAD_UP:
-        return wxUP;
-    case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT:
-        return wxRIGHT;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        return wxDOWN;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
+#include "view/steering.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(QuorvelView, wxView);
 
@@ -138,7 +105,7 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
     if (direction == m_direction)
         return;
 
-    ApplyMove(*document, MoveFor(direction), static_cast<wxDirection>(direction));
+    ApplyMove(*document, MoveForDirection(direction), static_cast<wxDirection>(direction));
     RedrawCanvas();
 }
 
@@ -148,7 +115,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     m_schedule.Advance(m_clock());
 
     QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
-    const Move move = MoveFor(m_direction);
+    const Move move = MoveForDirection(m_direction);
     if (document && move)
     {
         ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
@@ -158,23 +125,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     ArmTimer();
 }
 
-QuorvelView::Move QuorvelView::MoveFor(int direction)
-{
-    switch (direction)
-    {
-    case wxLEFT:
-        return &QuorvelDocument::MoveLeft;
-    case wxUP:
-        return &QuorvelDocument::MoveUp;
-    case wxRIGHT:
-        return &QuorvelDocument::MoveRight;
-    case wxDOWN:
-        return &QuorvelDocument::MoveDown;
-    default:
-        return nullptr;
-    }
-}
-
+// cppcheck-suppress constParameter ; the move, called through its pointer, changes the document
 void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection direction)
 {
     bool ate = false;
@@ -185,11 +136,9 @@ void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection di
     if (!ate || !m_timer)
         return;
 
-    // The count is unsigned: a length under 3 would wrap and be capped too.
-    const size_t grown = document.GetSnake().GetCount() - kStartLength;
-    const int steps = static_cast<int>(std::min<size_t>(grown, kMaxSpeedSteps));
     // The next tick is a full new interval after this step, by tick or by key.
-    m_schedule.Start(m_clock(), std::chrono::milliseconds(kBaseIntervalMs - kIntervalStepMs * steps));
+    const int intervalMs = IntervalAfterEatingMs(document.GetSnake().GetCount());
+    m_schedule.Start(m_clock(), std::chrono::milliseconds(intervalMs));
     ArmTimer();
 }
 

@@ -55,8 +55,6 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnTimer(wxTimerEvent& event);
 
-    // The document's move for a direction; null for anything else.
-    static Move MoveFor(int direction);
     void ApplyMove(QuorvelDocument& document, Move move, wxDirection direction);
     void RedrawCanvas();
     void CreateTimer();

@@ -3,14 +3,14 @@ of its own: presses keys through XTEST (xdotool), reads the window back by
 its id (xwd) in device pixels, and reads the board's cells off the picture.
 
 Every game-level fact the end-to-end tests check lives here once: what the
-start of a game looks like, whether the snake was painted, how About is
-opened and closed, how the program ends.
+start of a game looks like, where the board is laid out, whether the snake
+was painted, how About is opened and closed, how the program ends.
+scripts/screenshot.sh uses it too, through screenshot.py beside it.
 """
 
 import os
 import re
 import select
-import shutil
 import signal
 import struct
 import subprocess
@@ -142,17 +142,35 @@ def _line_starts(counts, expected):
 
 class Board:
     """The board's place on a picture: its top-left pixel and the cell size,
-    found from the grid lines rather than worked out from the layout."""
+    found from the grid lines (Picture.board) or worked out from the
+    layout (laid_out_board)."""
 
     def __init__(self, x, y, cell):
         self.x, self.y, self.cell = x, y, cell
+
+    def __eq__(self, other):
+        return isinstance(other, Board) and (self.x, self.y, self.cell) == (other.x, other.y, other.cell)
 
     def square(self, column, row):
         x0, y0 = self.x + column * self.cell, self.y + row * self.cell
         return (x0, y0, x0 + self.cell, y0 + self.cell)
 
+    @property
+    def outline(self):
+        """The rectangle (x, y, width, height) of the board's one-pixel
+        border, around all its cells."""
+        return (self.x, self.y, COLUMNS * self.cell + 1, ROWS * self.cell + 1)
+
     def __repr__(self):
         return "board at (%d, %d), cells of %d px" % (self.x, self.y, self.cell)
+
+
+def laid_out_board(width, height):
+    """Where the game lays the board out on a canvas of width x height
+    logical pixels: the largest whole cell at which 25 x 50 cells fit, the
+    board with its border centred."""
+    cell = min(width // COLUMNS, height // ROWS)
+    return Board((width - (COLUMNS * cell + 1)) // 2, (height - (ROWS * cell + 1)) // 2, cell)
 
 
 class Picture:
@@ -778,29 +796,3 @@ def same_pixels(a, b):
     def visible(image):
         return [p if p[3] else (0, 0, 0, 0) for p in image.convert("RGBA").getdata()]
     return a.size == b.size and visible(a) == visible(b)
-
-
-def save_screenshot(program, path, scale=1):
-    """Starts the game on a display of its own, of the given scale
-    (GDK_SCALE), and saves its window as a player first sees it, once the
-    snake is painted."""
-    display = Display()
-    game = None
-    try:
-        game = Game(display, [program], env={"GDK_SCALE": str(scale)})
-        game.wait_for_snake()
-        # No time stamps (PIL writes none), so that only a changed picture
-        # changes the file.
-        game.capture_window().save(path)
-    finally:
-        if game:
-            game.stop()
-        display.close()
-        shutil.rmtree(display.workdir, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    import sys
-    if len(sys.argv) not in (4, 5) or sys.argv[1] != "screenshot":
-        sys.exit("usage: driver.py screenshot PROGRAM FILE.png [SCALE]")
-    save_screenshot(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) == 5 else 1)

@@ -5,14 +5,7 @@ pixels wide, and the score's text and the stone texture are drawn at the
 device's resolution rather than doubled (a doubled picture is made of
 uniform 2 x 2 blocks of device pixels)."""
 
-from driver import BLACK, COLUMNS, FOOD, ROWS, SNAKE
-
-
-def board_rectangle(width, height):
-    """The board's rectangle (x, y, width, height) on a canvas of that size."""
-    cell = min(width // COLUMNS, height // ROWS)
-    w, h = COLUMNS * cell + 1, ROWS * cell + 1
-    return ((width - w) // 2, (height - h) // 2, w, h)
+from driver import BLACK, FOOD, SNAKE, laid_out_board
 
 
 def edges(image, box):
@@ -52,7 +45,7 @@ def test_scale_2_keeps_the_layout_and_draws_at_the_device_resolution(start_game)
 
     # The border: at scale 1 one pixel on the rectangle; at scale 2 the two
     # outermost device pixels of twice it, and nothing black either side.
-    x, y, w, h = board_rectangle(width, height)
+    x, y, w, h = laid_out_board(width, height).outline
     assert one.outline_pixels_not_in((x, y, w, h), {BLACK, FOOD, SNAKE}) == 0, \
         "the board's border at scale 1 is not where the layout puts it"
     X, Y, W, H = 2 * x, 2 * y, 2 * w, 2 * h

@@ -2,21 +2,19 @@
 for the canvas's size with its black border, and the snake of three
 dark-blue squares in row 25, where a new game starts it."""
 
-from driver import BLACK, COLUMNS, FOOD, ROWS, START_HEAD_COLUMN, START_LENGTH, START_ROW, START_STEP_MS
+from driver import BLACK, FOOD, START_HEAD_COLUMN, START_LENGTH, START_ROW, START_STEP_MS, laid_out_board
 
 
 def test_a_new_game_is_drawn_centred_with_a_crisp_border(game):
     shot = game.wait_for_snake()
     width, height = shot.image.size
-    # The largest whole cell at which 25 x 50 cells fit, the board centred.
-    cell = min(width // COLUMNS, height // ROWS)
-    assert cell > 0, "the canvas of %d x %d is too small for the test" % (width, height)
-    board = ((width - (COLUMNS * cell + 1)) // 2, (height - (ROWS * cell + 1)) // 2,
-             COLUMNS * cell + 1, ROWS * cell + 1)
+    laid_out = laid_out_board(width, height)
+    assert laid_out.cell > 0, "the canvas of %d x %d is too small for the test" % (width, height)
+    board = laid_out.outline
     print("canvas %d x %d: cell %d, board %d x %d at (%d, %d)"
-          % (width, height, cell, board[2], board[3], board[0], board[1]))
-    assert shot.board is not None and (shot.board.x, shot.board.y, shot.board.cell) == (board[0], board[1], cell), \
-        "the board is not centred on the canvas with cells of %d px: %s" % (cell, shot.board)
+          % (width, height, laid_out.cell, board[2], board[3], board[0], board[1]))
+    assert shot.board == laid_out, \
+        "the board is not centred on the canvas with cells of %d px: %s" % (laid_out.cell, shot.board)
 
     # A one-pixel black border on the exact rectangle: one pixel off either
     # way would find the grid or the texture.

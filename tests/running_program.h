@@ -1,0 +1,29 @@
+#ifndef QUORVEL_TESTS_RUNNING_PROGRAM_H
+#define QUORVEL_TESTS_RUNNING_PROGRAM_H
+
+#include <wx/debug.h>
+#include <wx/defs.h>
+
+// The program's own application, with its main frame and first game, for a
+// whole run of the tests or the benchmarks, so that they meet the objects a
+// player does. It ends them in the order the toolkit needs: the game, then
+// the frame, then the document manager.
+class RunningProgram
+{
+public:
+    // onAssert stands in for the toolkit's assert dialog, which would hang
+    // the run.
+    RunningProgram(int& argc, char** argv, wxAssertHandler_t onAssert);
+    ~RunningProgram();
+
+    // False when the application could not start (without a display, say);
+    // it has said so on the standard error.
+    bool IsRunning() const { return m_running; }
+
+private:
+    bool m_running = false;
+
+    wxDECLARE_NO_COPY_CLASS(RunningProgram);
+};
+
+#endif
