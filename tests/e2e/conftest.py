@@ -8,8 +8,8 @@ test_installed.py).
 --windows-program quorvel.exe runs the same tests against the Windows build,
 under Wine (one throwaway Wine prefix for the whole run) and a window manager
 (openbox: without one Wine draws no frame and cannot activate a window).
-Tests about GTK alone are skipped then, each for the reason in GTK_ONLY;
-test_windows*.py need the Windows build.
+What is not for the Windows build is skipped then, each for the reason in
+NOT_ON_WINDOWS; test_windows*.py need the Windows build.
 """
 
 import os
@@ -37,12 +37,13 @@ def pytest_addoption(parser):
                      help="keep each test's folder (its last picture, the program's output)")
 
 
-# What is about GTK alone, and so not run against the Windows build.
-GTK_ONLY = {
-    "test_scale.py": "the display's scale is set through GDK_SCALE, which only GTK reads",
-    "test_installed.py": "it installs the Linux build in a Linux folder tree",
+# What is not run against the Windows build, and why.
+NOT_ON_WINDOWS = {
+    "test_scale.py": "about GTK alone: the display's scale is set through GDK_SCALE, which only GTK reads",
+    "test_installed.py": "about the Linux build, installed in a Linux folder tree",
     "test_desktop.py::test_on_wayland_the_window_names_the_desktop_entry":
-        "Wayland and its app_id are GTK's; Wine draws through X",
+        "about GTK alone: Wayland and its app_id are GTK's; Wine draws through X",
+    "test_storm.py": "its faults are the memory errors and leaks that only the sanitizer build catches",
 }
 
 
@@ -51,9 +52,9 @@ def pytest_collection_modifyitems(config, items):
         return
     for item in items:
         name = os.path.basename(item.nodeid.split("::")[0])
-        reason = GTK_ONLY.get(name) or GTK_ONLY.get(name + "::" + item.name.split("[")[0])
+        reason = NOT_ON_WINDOWS.get(name) or NOT_ON_WINDOWS.get(name + "::" + item.name.split("[")[0])
         if reason:
-            item.add_marker(pytest.mark.skip(reason="about GTK alone: " + reason))
+            item.add_marker(pytest.mark.skip(reason="not on Windows: " + reason))
 
 
 def windows_program_path(config):
