@@ -140,7 +140,7 @@ def start_game(workdir, request):
         started.append(display)
         command = command or ([request.getfixturevalue("program")] if not wine
                               else ["wine", request.getfixturevalue("program")])
-        game = driver.Game(display, command, env=env, workdir=workdir)
+        game = (driver.WineGame if wine else driver.Game)(display, command, env=env, workdir=workdir)
         started.append(game)
         return game
 

@@ -635,13 +635,19 @@ class Game:
 
         return wait_until(settled, 3, "the window kept changing its size", interval=0.1)
 
-    def open_about(self):
-        """File > About... by the keyboard. Without a window manager F10 opens
-        the File menu with nothing chosen yet; two steps down (the separator
-        is passed over) is About..."""
+    def open_file_menu(self, arrow):
+        """Opens the File menu by the keyboard with its first item chosen
+        (arrow "Down") or its last ("Up"). F10 opens the menu with nothing
+        chosen yet, and the arrow chooses."""
         self.press("F10")
         wait_until(self.display.menu_is_open, 5, "F10 did not open the File menu")
-        self.press("Down", "Down", "Return")
+        self.press(arrow)
+
+    def open_about(self):
+        """File > About... by the keyboard: one step down from New (the
+        separator is passed over)."""
+        self.open_file_menu("Down")
+        self.press("Down", "Return")
         window = wait_until(lambda: (self.display.find_windows(ABOUT_TITLE) or [None])[0], 5,
                             "File > About... showed no '%s' dialog" % ABOUT_TITLE)
         return About(self, window)
@@ -659,6 +665,16 @@ class Game:
                          timeout=5)
         status = self.exit_status()
         assert status == 0, "the game ended with status %d after Alt+F4" % status
+
+    def quit_with_file_exit(self):
+        """File > Exit, the File menu's last item, by the keyboard; the
+        program must end with status 0."""
+        self.point_at_window()
+        self.open_file_menu("Up")
+        self.press("Return")
+        wait_until(lambda: not self.is_running(), 5, "File > Exit did not end the game")
+        status = self.exit_status()
+        assert status == 0, "the game ended with status %d after File > Exit" % status
 
     def exit_status(self, timeout=10):
         """The program's exit status, once it has ended."""
@@ -721,6 +737,16 @@ class Game:
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
+
+
+class WineGame(Game):
+    """The Windows build under Wine: as Windows does, F10 only marks the
+    menu bar, and the arrow after it opens the menu with its first or last
+    item chosen."""
+
+    def open_file_menu(self, arrow):
+        self.press("F10", arrow)
+        wait_until(self.display.menu_is_open, 5, "F10 and %s did not open the File menu" % arrow)
 
 
 class WinePrefix:

@@ -1,5 +1,5 @@
 """The real program as a player meets it: the window, the snake on its
-timer, the arrow keys, File > New by its shortcut, and Alt+F4."""
+timer, the arrow keys, File > New by its shortcut, File > Exit and Alt+F4."""
 
 import time
 
@@ -73,3 +73,8 @@ def test_ctrl_n_starts_a_new_game_in_the_same_window(game):
 def test_alt_f4_ends_the_game(game):
     game.wait_for_snake()
     game.quit_with_alt_f4()
+
+
+def test_file_exit_ends_the_game(game):
+    game.wait_for_snake()
+    game.quit_with_file_exit()
