@@ -767,16 +767,16 @@ class WinePrefix:
         self.run(["wineboot", "--init"], timeout=180)
         self.stop_server()
 
-    def environment(self, display=None):
+    def environment(self):
+        """For Wine's commands that need no display."""
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-        env.update(display.env if display else {})
         env.update(self.env)
         return env
 
-    def run(self, command, display=None, timeout=60, check=True):
-        """Runs a Wine command (wine, wineboot, ...) to its end; returns its
-        standard output."""
-        result = subprocess.run(command, env=self.environment(display), stdin=subprocess.DEVNULL,
+    def run(self, command, timeout=60, check=True):
+        """Runs a Wine command (wine, wineboot, ...) without a display to its
+        end; returns its standard output."""
+        result = subprocess.run(command, env=self.environment(), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
         if check and result.returncode != 0:
             raise RuntimeError("%s failed (status %d): %s"
