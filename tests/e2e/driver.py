@@ -635,18 +635,17 @@ class Game:
 
         return wait_until(settled, 3, "the window kept changing its size", interval=0.1)
 
-    def open_file_menu(self, arrow):
-        """Opens the File menu by the keyboard with its first item chosen
-        (arrow "Down") or its last ("Up"). F10 opens the menu with nothing
-        chosen yet, and the arrow chooses."""
+    def open_file_menu(self):
+        """Opens the File menu by the keyboard with its first item, New,
+        chosen: F10 opens it with nothing chosen yet, and Down chooses."""
         self.press("F10")
         wait_until(self.display.menu_is_open, 5, "F10 did not open the File menu")
-        self.press(arrow)
+        self.press("Down")
 
     def open_about(self):
         """File > About... by the keyboard: one step down from New (the
         separator is passed over)."""
-        self.open_file_menu("Down")
+        self.open_file_menu()
         self.press("Down", "Return")
         window = wait_until(lambda: (self.display.find_windows(ABOUT_TITLE) or [None])[0], 5,
                             "File > About... showed no '%s' dialog" % ABOUT_TITLE)
@@ -667,11 +666,11 @@ class Game:
         assert status == 0, "the game ended with status %d after Alt+F4" % status
 
     def quit_with_file_exit(self):
-        """File > Exit, the File menu's last item, by the keyboard; the
-        program must end with status 0."""
+        """File > Exit, the File menu's last item, by the keyboard (one step
+        up from New wraps round to it); the program must end with status 0."""
         self.point_at_window()
-        self.open_file_menu("Up")
-        self.press("Return")
+        self.open_file_menu()
+        self.press("Up", "Return")
         wait_until(lambda: not self.is_running(), 5, "File > Exit did not end the game")
         status = self.exit_status()
         assert status == 0, "the game ended with status %d after File > Exit" % status
@@ -740,13 +739,12 @@ class Game:
 
 
 class WineGame(Game):
-    """The Windows build under Wine: as Windows does, F10 only marks the
-    menu bar, and the arrow after it opens the menu with its first or last
-    item chosen."""
+    """The Windows build under Wine: as on Windows, F10 only marks the menu
+    bar, and Down opens the menu with its first item chosen."""
 
-    def open_file_menu(self, arrow):
-        self.press("F10", arrow)
-        wait_until(self.display.menu_is_open, 5, "F10 and %s did not open the File menu" % arrow)
+    def open_file_menu(self):
+        self.press("F10", "Down")
+        wait_until(self.display.menu_is_open, 5, "F10 and Down did not open the File menu")
 
 
 class WinePrefix:
