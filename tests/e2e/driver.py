@@ -763,6 +763,11 @@ class WinePrefix:
                     "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
         # Made once, without a display: the first start of Wine takes its time.
         self.run(["wineboot", "--init"], timeout=180)
+        # Links go to the desktop's handlers through the freedesktop tools
+        # alone; by default Wine tries /usr/bin/open first for mail, which
+        # on Debian is run-mailcap, and it cannot open a URL.
+        for kind, tool in (("Browsers", "xdg-open"), ("Mailers", "xdg-email")):
+            self.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\WineBrowser", "/v", kind, "/d", tool, "/f"])
         self.stop_server()
 
     def environment(self):
