@@ -82,7 +82,8 @@ def registry_lines_naming_the_game(wine):
     lines = set()
     for name in ("system.reg", "user.reg", "userdef.reg"):
         with open(os.path.join(wine.path, name), errors="replace") as f:
-            lines |= {line.strip() for line in f if "quorvel" in line.lower()}
+            # A key's line ends in the time it was last written: leave it out.
+            lines |= {re.sub(r"^(\[.*\]) \d+$", r"\1", line.strip()) for line in f if "quorvel" in line.lower()}
     return lines
 
 
