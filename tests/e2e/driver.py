@@ -409,7 +409,10 @@ class About:
         """The centre of each link's text on the screen, top to bottom, once
         two are drawn (found by the theme's link blue)."""
         def two_links():
-            found = _link_centres(self.capture())
+            # Windows frames the default button, OK at the bottom, in a
+            # light blue: only what lies above it can be a link.
+            above_ok = self.geometry.height - 2 * OK_BUTTON_FROM_BOTTOM
+            found = [(x, y) for x, y in _link_centres(self.capture()) if y < above_ok]
             return found if len(found) == 2 else None
 
         centres = wait_until(two_links, 5, "the About dialog does not show its two links")
