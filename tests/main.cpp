@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/image.h>
+#if wxUSE_LIBPNG
 #include <wx/imagpng.h>
+#endif
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "app/app.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
     // at nothing. No browser or mail program of this machine can start from
     // a test then, and a link that nothing opens is there to test.
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
-        setenv(name, "/nonexistent", 1);
+        wxSetEnv(name, "/nonexistent");
 
     wxSetAssertHandler(FailOnAssert);
     wxApp::SetInstance(new QuorvelApp);
@@ -47,9 +48,11 @@ int main(int argc, char** argv)
     }
 
     // A logged error would wait in a message box; print it instead. PNG is
-    // for saving pictures of failures.
+    // for saving pictures of failures, where the toolkit has it.
     delete wxLog::SetActiveTarget(new wxLogStderr);
+#if wxUSE_LIBPNG
     wxImage::AddHandler(new wxPNGHandler);
+#endif
 
     const int result = RUN_ALL_TESTS();
 
