@@ -6,38 +6,18 @@
 
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msw/registry.h>
 
 #include "dialogs/shell_open.h"
 #include "dialogs/url_opener.h"
+#include "scheme_handler.h"
 #include "test_support.h"
 
 namespace
 {
-
-// Makes a URL scheme of this test's own open with command while it lives,
-// in the user's part of the registry, as an installed program would.
-class SchemeHandler
-{
-public:
-    SchemeHandler(const wxString& scheme, const wxString& command)
-        : m_key(wxRegKey::HKCU, "Software\\Classes\\" + scheme)
-    {
-        m_created = m_key.Create() && m_key.SetValue("URL Protocol", "");
-        wxRegKey open(m_key, "shell\\open\\command");
-        m_created = m_created && open.Create() && open.SetValue("", command);
-    }
-    ~SchemeHandler() { m_key.DeleteSelf(); }
-
-    bool Created() const { return m_created; }
-
-private:
-    wxRegKey m_key;
-    bool m_created = false;
-};
 
 // Counts what is logged while it lives: the game must log nothing.
 class LogCounter : public wxLog

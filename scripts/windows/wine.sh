@@ -10,4 +10,14 @@ fi
 # No debug channels, no desktop menu entries, no Mono or Gecko prompts.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-exec wine "$@"
+# The program's output goes through files: Wine's own helpers that it
+# starts (services, the desktop) live on and would hold a pipe open, and
+# CTest would wait for them.
+output=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+wine "$@" >"$output" 2>"$errors" || status=$?
+cat "$output"
+cat "$errors" >&2
+exit "$status"
