@@ -10,8 +10,7 @@
 #include <wx/msw/registry.h>
 
 // Makes the shell open URLs of a scheme with command ("%1" is the URL)
-// while it lives, in the user's part of the registry, where an installed
-// program registers itself; the user's setting comes before the machine's.
+// while it lives; a scheme that had a handler gets it back afterwards.
 class SchemeHandler
 {
 public:
@@ -24,6 +23,9 @@ public:
 
 private:
     wxRegKey m_key;
+    wxRegKey m_command;
+    wxString m_previous;
+    bool m_existed = false;
     bool m_created = false;
 };
 
