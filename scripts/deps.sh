@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need,
 # only those that are missing. Run as root (or with sudo available).
+#
+#   scripts/deps.sh           for the GTK build and its tests
+#   scripts/deps.sh windows   for the Windows build and its tests under Wine
 set -euo pipefail
 
 packages=(
@@ -14,6 +17,20 @@ packages=(
     debhelper lintian blhc debootstrap weston
     libbenchmark-dev libx11-dev strace
 )
+
+# The cross compiler (posix threads), zlib for it, GoogleTest's sources, apt's
+# source tools for the toolkit's and libjpeg-turbo's sources, Wine with its
+# own fonts on a virtual display, and icoutils and NSIS for the .exe and
+# the installer.
+windows_packages=(
+    cmake make python3 dpkg-dev xz-utils
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest
+    wine64 wine fonts-wine xvfb xauth x11-utils
+    icoutils nsis
+)
+if [ "${1:-}" = windows ]; then
+    packages=("${windows_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -12,6 +12,9 @@
 #   package   the Debian package made, checked with lintian and blhc, built
 #             twice to compare, and installed, started and purged in a
 #             throwaway Debian root
+#   windows   the game and its tests cross-built for Windows (build-windows/)
+#             with the cached static toolkit, the tests run under Wine, and
+#             the .exe built again elsewhere to compare
 #
 #   bash scripts/test.sh            all stages
 #   bash scripts/test.sh lint e2e   those two
@@ -21,7 +24,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-stages=(unit e2e sanitize lint package)
+stages=(unit e2e sanitize lint package windows)
 
 build_release() {
     "$root/scripts/deps.sh"
@@ -56,6 +59,13 @@ stage_package() {
     # It builds the package from the sources itself; the build folder holds
     # its packages and the throwaway root it keeps.
     bash "$root/scripts/package_test.sh" "$build"
+}
+
+stage_windows() {
+    "$root/scripts/deps.sh" windows
+    "$root/scripts/windows/build.sh" "$root/build-windows"
+    "$root/scripts/windows/ctest.sh" "$root/build-windows" -L unit --output-on-failure --timeout 300
+    "$root/scripts/windows/reproducible.sh" "$root/build-windows"
 }
 
 [ $# -gt 0 ] || set -- "${stages[@]}"
