@@ -21,12 +21,14 @@ packages=(
 # The cross compiler (posix threads), zlib for it, GoogleTest's sources, apt's
 # source tools for the toolkit's and libjpeg-turbo's sources, Wine with its
 # own fonts on a virtual display, and icoutils and NSIS for the .exe and
-# the installer.
+# the installer; the e2e tests drive the .exe under openbox with xdotool,
+# xwd, pytest and PIL.
 windows_packages=(
     cmake make python3 dpkg-dev xz-utils
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest
     wine64 wine fonts-wine xvfb xauth x11-utils
     icoutils nsis
+    openbox xdotool x11-apps python3-pytest python3-pil
 )
 if [ "${1:-}" = windows ]; then
     packages=("${windows_packages[@]}")

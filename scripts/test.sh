@@ -13,7 +13,9 @@
 #             twice to compare, and installed, started and purged in a
 #             throwaway Debian root
 #   windows   the game and its tests cross-built for Windows (build-windows/)
-#             with the cached static toolkit, the tests run under Wine, and
+#             with the cached static toolkit, the tests run under Wine, the
+#             installer and the portable zip made (build-windows/package/)
+#             and, with the .exe, tried under Wine by the e2e tests, and
 #             the .exe built again elsewhere to compare
 #
 #   bash scripts/test.sh            all stages
@@ -65,6 +67,7 @@ stage_windows() {
     "$root/scripts/deps.sh" windows
     "$root/scripts/windows/build.sh" "$root/build-windows"
     "$root/scripts/windows/ctest.sh" "$root/build-windows" -L unit --output-on-failure --timeout 300
+    "$root/scripts/windows/e2e.sh" "$root/build-windows"
     "$root/scripts/windows/reproducible.sh" "$root/build-windows"
 }
 
