@@ -7,13 +7,22 @@
 option(QUORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QUORVEL_HARDEN "Build with the hardening Debian expects of a release binary" ON)
 
-add_compile_options(-Wall -Wextra -Werror)
+# C++ only: on Windows the resource compiler sees the directory's options too.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror>")
 
 if(QUORVEL_SANITIZE)
   # Halt on the first error: a report that lets the run go on is easy to miss.
   set(QUORVEL_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_compile_options(${QUORVEL_SANITIZERS} -fno-omit-frame-pointer)
   add_link_options(${QUORVEL_SANITIZERS})
+elseif(QUORVEL_HARDEN AND WIN32)
+  # A PE has no RELRO or PIE of ELF's kind; the linker marks it for ASLR
+  # (dynamic base, high entropy) and DEP by default. The stack protector and
+  # fortify need libssp, linked in statically like the other runtimes.
+  add_compile_options(
+    "$<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong;-Wformat;-Werror=format-security>"
+    "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_link_options(-fstack-protector-strong)
 elseif(QUORVEL_HARDEN)
   # What Debian builds its packages with (dpkg-buildflags, hardening=+all),
   # plus the stack clash and control flow protection that hardening-check
@@ -25,4 +34,15 @@ elseif(QUORVEL_HARDEN)
     -Wformat -Werror=format-security
     "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   add_link_options(-pie LINKER:-z,relro LINKER:-z,now)
+endif()
+
+if(WIN32)
+  # One .exe and nothing beside it: the C and C++ runtimes and the threads
+  # library linked in, and the static zlib taken over its DLL.
+  add_link_options(-static)
+  # The same bytes from any folder at any time: no folder of this machine in
+  # the objects and no link time in the PE header (the game is stripped too,
+  # see cmake/windows.cmake).
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+  add_link_options(LINKER:--no-insert-timestamp)
 endif()

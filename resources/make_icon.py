@@ -10,6 +10,8 @@ geometry proportional to the icon size, so any size can be drawn.
     python3 make_icon.py                  write quorvel_icon.xpm (32 and 16)
     python3 make_icon.py --png DIR [N..]  also dump quorvel_icon_N.png files
                                           into DIR for a look (default 32 16)
+    python3 make_icon.py --ico FILE       write only a Windows icon FILE with
+                                          the sizes 16, 32, 48 and 256
 
 Only the standard library is used and the output is the same on every run.
 """
@@ -102,7 +104,10 @@ def write_xpm(path):
         f.write("\n".join(sections))
 
 
-def write_png(path, rows):
+ICO_SIZES = (16, 32, 48, 256)
+
+
+def png_bytes(rows):
     colours = {k: c for k, c in PALETTE}
     raw = bytearray()
     for row in rows:
@@ -117,13 +122,59 @@ def write_png(path, rows):
                 + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF))
 
     header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def write_png(path, rows):
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-                + chunk(b"IEND", b""))
+        f.write(png_bytes(rows))
+
+
+def dib_bytes(rows):
+    """An icon image as Windows stores it: a 32-bit BGRA bitmap, bottom row
+    first, of twice the height, then the 1-bit AND mask (set: transparent)."""
+    colours = {k: c for k, c in PALETTE}
+    size = len(rows)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0,
+                         size * size * 4, 0, 0, 0, 0)
+    pixels = bytearray()
+    mask = bytearray()
+    stride = (size + 31) // 32 * 4
+    for row in reversed(rows):
+        bits = bytearray(stride)
+        for x, k in enumerate(row):
+            c = colours[k]
+            if c is None:
+                pixels += bytes(4)
+                bits[x // 8] |= 0x80 >> (x % 8)
+            else:
+                r, g, b = bytes.fromhex(c[1:])
+                pixels += bytes((b, g, r, 255))
+        mask += bits
+    return header + bytes(pixels) + bytes(mask)
+
+
+def write_ico(path):
+    """A multi-size icon: bitmaps up to 48, a PNG at 256 as Windows keeps
+    its own large icons."""
+    images = [png_bytes(draw(s)) if s >= 256 else dib_bytes(draw(s))
+              for s in ICO_SIZES]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in zip(ICO_SIZES, images):
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32,
+                           len(data), offset)
+        offset += len(data)
+    with open(path, "wb") as f:
+        f.write(out + b"".join(images))
 
 
 def main(argv):
+    if len(argv) == 2 and argv[0] == "--ico":
+        write_ico(argv[1])
+        return
     if argv and (len(argv) < 2 or argv[0] != "--png"
                  or not all(s.isdigit() for s in argv[2:])):
         sys.exit(__doc__)

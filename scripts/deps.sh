@@ -13,6 +13,7 @@
 #   package   the Debian package: its Build-Depends, read from debian/control,
 #             and what checking it takes (lintian, blhc, a debootstrap root)
 #   bench     the benchmarks and their report
+#   windows   the Windows cross-build, its tests under Wine, its installer
 #
 # A new purpose is one more line in the table below.
 set -euo pipefail
@@ -32,6 +33,11 @@ declare -A needs=(
     [lint]="$build clang-tidy clang-format cppcheck devscripts"
     [package]="build-essential dpkg-dev lintian blhc debootstrap $driver"
     [bench]="$build $display python3 strace"
+    # The cross compiler (posix threads), zlib for it, GoogleTest's sources,
+    # apt's source tools for the toolkit's and libjpeg-turbo's sources, Wine
+    # with its own fonts, icoutils and NSIS for the .exe and the installer,
+    # and what the e2e driver needs to drive the .exe under openbox.
+    [windows]="cmake make python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine icoutils nsis openbox $driver"
 )
 
 [ $# -gt 0 ] || { echo "usage: $0 PURPOSE... (one of: ${!needs[*]})" >&2; exit 2; }

@@ -13,6 +13,11 @@
 #   package   the Debian package made, checked with lintian and blhc, built
 #             twice to compare, and installed, started and purged in a
 #             throwaway Debian root
+#   windows   the game and its tests cross-built for Windows (build-windows/)
+#             with the cached static toolkit, the tests run under Wine, the
+#             installer and the portable zip made (build-windows/package/)
+#             and, with the .exe, tried under Wine by the e2e tests, and
+#             the .exe built again elsewhere to compare
 #
 #   bash scripts/test.sh            all stages
 #   bash scripts/test.sh lint e2e   those two
@@ -24,7 +29,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-stages=(unit e2e sanitize lint package)
+stages=(unit e2e sanitize lint package windows)
 
 jobs=$(nproc)
 
@@ -79,6 +84,14 @@ stage_package() {
     # It builds the package from the sources itself; the build folder holds
     # its packages and the throwaway root it keeps.
     bash "$root/scripts/package_test.sh" "$build"
+}
+
+stage_windows() {
+    "$root/scripts/deps.sh" windows
+    "$root/scripts/windows/build.sh" "$root/build-windows"
+    "$root/scripts/windows/ctest.sh" "$root/build-windows" --no-tests=error -L unit --output-on-failure --timeout 300
+    "$root/scripts/windows/e2e.sh" "$root/build-windows"
+    "$root/scripts/windows/reproducible.sh" "$root/build-windows"
 }
 
 [ $# -gt 0 ] || set -- "${stages[@]}"

@@ -39,6 +39,10 @@
 #include "view/view.h"
 #include "test_support.h"
 
+#ifdef __WINDOWS__
+#include "scheme_handler.h"
+#endif
+
 // Failures show texts as text, not as arrays of characters.
 void PrintTo(const wxString& text, std::ostream* out)
 {
@@ -444,9 +448,18 @@ TEST_F(AboutDialogTest, LinkClickOpensItsUrlOnceAndKeepsTheDialogOpen)
 
 TEST_F(AboutDialogTest, LinkWithNothingToOpenItStaysSilent)
 {
+#ifdef __WINDOWS__
+    // The shell's handlers for both links' schemes are a program that is not
+    // there: the toolkit's own opener can do nothing with a URL.
+    const wxString missing = "\"C:\\nonexistent\\nothing.exe\" \"%1\"";
+    SchemeHandler http("http", missing);
+    SchemeHandler mailto("mailto", missing);
+    ASSERT_TRUE(http.Created() && mailto.Created());
+#else
     // No desktop handlers (see the top of this file) and no programs on the
     // PATH: the toolkit's own opener can do nothing with a URL.
     EnvironmentVariable path("PATH", "/nonexistent");
+#endif
     {
         wxLogNull quiet;
         ASSERT_FALSE(wxLaunchDefaultBrowser(kHomepageUrl, wxBROWSER_NOBUSYCURSOR)) << "something here opens URLs";

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <wx/image.h>
+#if wxUSE_LIBPNG
 #include <wx/imagpng.h>
+#endif
+#include <wx/utils.h>
 
 #include "running_program.h"
 
@@ -32,12 +33,14 @@ int main(int argc, char** argv)
     // at nothing. No browser or mail program of this machine can start from
     // a test then, and a link that nothing opens is there to test.
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
-        setenv(name, "/nonexistent", 1);
+        wxSetEnv(name, "/nonexistent");
 
     const RunningProgram program(argc, argv, FailOnAssert);
     if (!program.IsRunning())
         return 1;
-    // PNG is for saving pictures of failures.
+    // PNG is for saving pictures of failures, where the toolkit has it.
+#if wxUSE_LIBPNG
     wxImage::AddHandler(new wxPNGHandler);
+#endif
     return RUN_ALL_TESTS();
 }

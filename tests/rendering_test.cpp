@@ -281,10 +281,19 @@ testing::AssertionResult Matches(const wxImage& actual, const Picture& expected,
         if (!isalnum(static_cast<unsigned char>(c)))
             c = '_';
     const wxString base = wxString(testing::TempDir()) + "quorvel_" + file;
-    actual.SaveFile(base + "_actual.png", wxBITMAP_TYPE_PNG);
-    wanted.SaveFile(base + "_expected.png", wxBITMAP_TYPE_PNG);
-    return testing::AssertionFailure() << mismatches << " pixels differ, saved as " << base << "_*.png; first:"
-                                       << first.str();
+    // PNG where the toolkit reads and writes it; the Windows build has no
+    // libpng, and BMP is always there.
+#if wxUSE_LIBPNG
+    const wxBitmapType type = wxBITMAP_TYPE_PNG;
+    const wxString extension = ".png";
+#else
+    const wxBitmapType type = wxBITMAP_TYPE_BMP;
+    const wxString extension = ".bmp";
+#endif
+    actual.SaveFile(base + "_actual" + extension, type);
+    wanted.SaveFile(base + "_expected" + extension, type);
+    return testing::AssertionFailure() << mismatches << " pixels differ, saved as " << base << "_*"
+                                       << extension.utf8_str() << "; first:" << first.str();
 }
 
 bool IsOnly(const wxImage& image, const wxRect& rect, const wxColour& colour)

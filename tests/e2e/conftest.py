@@ -4,6 +4,12 @@ it, handed to each test as a driver (see driver.py).
 The program comes from --program or QUORVEL_PROGRAM (build/quorvel if
 neither is given); the installed game from --prefix or --root (see
 test_installed.py).
+
+--windows-program quorvel.exe runs the same tests against the Windows build,
+under Wine (one throwaway Wine prefix for the whole run) and a window manager
+(openbox: without one Wine draws no frame and cannot activate a window).
+What is not for the Windows build is skipped then, each for the reason in
+NOT_ON_WINDOWS; test_windows*.py need the Windows build.
 """
 
 import os
@@ -25,12 +31,68 @@ def pytest_addoption(parser):
     parser.addoption("--root", default=os.environ.get("QUORVEL_ROOT"),
                      help="a Debian root where the package is installed, for test_installed.py: "
                           "the game runs inside it (chroot), and --prefix defaults to ROOT/usr")
+    parser.addoption("--windows-program", default=os.environ.get("QUORVEL_WINDOWS_PROGRAM"),
+                     help="the Windows build (quorvel.exe) to test under Wine instead of the program")
     parser.addoption("--keep-pictures", action="store_true",
                      help="keep each test's folder (its last picture, the program's output)")
 
 
+# What is not run against the Windows build, and why.
+NOT_ON_WINDOWS = {
+    "test_scale.py": "about GTK alone: the display's scale is set through GDK_SCALE, which only GTK reads",
+    "test_installed.py": "about the Linux build, installed in a Linux folder tree",
+    "test_desktop.py::test_on_wayland_the_window_names_the_desktop_entry":
+        "about GTK alone: Wayland and its app_id are GTK's; Wine draws through X",
+    "test_desktop.py::test_the_window_opens_centred_under_a_window_manager_that_places_windows":
+        "about X window managers: Windows centres the frame it draws itself, and under Wine openbox's "
+        "frame is not that one (its centre came 2 px lower)",
+    "test_storm.py": "its faults are the memory errors and leaks that only the sanitizer build catches",
+}
+
+
+def pytest_collection_modifyitems(config, items):
+    if not config.getoption("--windows-program"):
+        return
+    for item in items:
+        name = os.path.basename(item.nodeid.split("::")[0])
+        reason = NOT_ON_WINDOWS.get(name) or NOT_ON_WINDOWS.get(name + "::" + item.name.split("[")[0])
+        if reason:
+            item.add_marker(pytest.mark.skip(reason="not on Windows: " + reason))
+
+
+def windows_program_path(config):
+    path = config.getoption("--windows-program")
+    return os.path.abspath(path) if path else None
+
+
+@pytest.fixture
+def windows_program(request):
+    """The Windows build, for the tests about it alone."""
+    path = windows_program_path(request.config)
+    if not path:
+        pytest.fail("no Windows build to test (give --windows-program build-windows/quorvel.exe)")
+    if not os.path.isfile(path):
+        pytest.fail("no Windows build at %s" % path)
+    return path
+
+
+@pytest.fixture(scope="session")
+def wine():
+    """A Wine prefix of the run's own, made on first use and removed after
+    the run."""
+    folder = tempfile.mkdtemp(prefix="quorvel-wine-")
+    try:
+        prefix = driver.WinePrefix(folder)
+        yield prefix
+        prefix.stop_server()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 @pytest.fixture
 def program(request):
+    if windows_program_path(request.config):
+        return request.getfixturevalue("windows_program")
     path = request.config.getoption("--program") or os.path.join(ROOT, "build", "quorvel")
     path = os.path.abspath(path)
     if not os.access(path, os.X_OK):
@@ -65,14 +127,23 @@ def start_game(workdir, request):
                    window_manager=True, command=[...])
 
     env adds to the program's environment; command replaces the program.
-    Everything started is ended after the test."""
+    With --windows-program the program runs under Wine, always under a
+    window manager. Everything started is ended after the test."""
     started = []
+    wine = request.getfixturevalue("wine") if windows_program_path(request.config) else None
 
     def start(env=None, screen=(1280, 1024), window_manager=False, command=None):
+        if wine:
+            window_manager = True
+            env = dict(wine.env, **(env or {}))
+            # Wine's desktop process stays on the display of the server's
+            # first program: start each game with a server of its own.
+            wine.stop_server()
         display = driver.Display(size=screen, window_manager=window_manager, workdir=workdir)
         started.append(display)
-        command = command or [request.getfixturevalue("program")]
-        game = driver.Game(display, command, env=env, workdir=workdir)
+        command = command or ([request.getfixturevalue("program")] if not wine
+                              else ["wine", request.getfixturevalue("program")])
+        game = (driver.WineGame if wine else driver.Game)(display, command, env=env, workdir=workdir)
         started.append(game)
         return game
 
@@ -85,6 +156,8 @@ def start_game(workdir, request):
                 except Exception:  # the window may be gone; the failure says why
                     pass
             thing.stop()
+            if wine:
+                wine.stop_server()
         else:
             thing.close()
 

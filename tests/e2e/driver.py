@@ -409,7 +409,10 @@ class About:
         """The centre of each link's text on the screen, top to bottom, once
         two are drawn (found by the theme's link blue)."""
         def two_links():
-            found = _link_centres(self.capture())
+            # Windows frames the default button, OK at the bottom, in a
+            # light blue: only what lies above it can be a link.
+            above_ok = self.geometry.height - 2 * OK_BUTTON_FROM_BOTTOM
+            found = [(x, y) for x, y in _link_centres(self.capture()) if y < above_ok]
             return found if len(found) == 2 else None
 
         centres = wait_until(two_links, 5, "the About dialog does not show its two links")
@@ -635,13 +638,18 @@ class Game:
 
         return wait_until(settled, 3, "the window kept changing its size", interval=0.1)
 
-    def open_about(self):
-        """File > About... by the keyboard. Without a window manager F10 opens
-        the File menu with nothing chosen yet; two steps down (the separator
-        is passed over) is About..."""
+    def open_file_menu(self):
+        """Opens the File menu by the keyboard with its first item, New,
+        chosen: F10 opens it with nothing chosen yet, and Down chooses."""
         self.press("F10")
         wait_until(self.display.menu_is_open, 5, "F10 did not open the File menu")
-        self.press("Down", "Down", "Return")
+        self.press("Down")
+
+    def open_about(self):
+        """File > About... by the keyboard: one step down from New (the
+        separator is passed over)."""
+        self.open_file_menu()
+        self.press("Down", "Return")
         window = wait_until(lambda: (self.display.find_windows(ABOUT_TITLE) or [None])[0], 5,
                             "File > About... showed no '%s' dialog" % ABOUT_TITLE)
         return About(self, window)
@@ -659,6 +667,16 @@ class Game:
                          timeout=5)
         status = self.exit_status()
         assert status == 0, "the game ended with status %d after Alt+F4" % status
+
+    def quit_with_file_exit(self):
+        """File > Exit, the File menu's last item, by the keyboard (one step
+        up from New wraps round to it); the program must end with status 0."""
+        self.point_at_window()
+        self.open_file_menu()
+        self.press("Up", "Return")
+        wait_until(lambda: not self.is_running(), 5, "File > Exit did not end the game")
+        status = self.exit_status()
+        assert status == 0, "the game ended with status %d after File > Exit" % status
 
     def exit_status(self, timeout=10):
         """The program's exit status, once it has ended."""
@@ -721,6 +739,87 @@ class Game:
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
+
+
+class WineGame(Game):
+    """The Windows build under Wine: as on Windows, F10 only marks the menu
+    bar, and Down opens the menu with its first item chosen."""
+
+    def open_file_menu(self):
+        self.press("F10", "Down")
+        wait_until(self.display.menu_is_open, 5, "F10 and Down did not open the File menu")
+
+
+class WinePrefix:
+    """A Windows of its own for the Windows build: a Wine prefix in a
+    throwaway folder, made quietly (no offer to install Mono or Gecko, no
+    menu entries or file associations written for the host, no debug
+    output), with a throwaway HOME so that nothing lands in the real one."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.path = os.path.join(folder, "prefix")
+        home = os.path.join(folder, "home")
+        os.makedirs(home, exist_ok=True)
+        self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
+                    "WINEDEBUG": "-all",
+                    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
+        # Made once, without a display: the first start of Wine takes its time.
+        self.run(["wineboot", "--init"], timeout=180)
+        # Links go to the desktop's handlers through the freedesktop tools
+        # alone; by default Wine tries /usr/bin/open first for mail, which
+        # on Debian is run-mailcap, and it cannot open a URL.
+        for kind, tool in (("Browsers", "xdg-open"), ("Mailers", "xdg-email")):
+            self.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\WineBrowser", "/v", kind, "/d", tool, "/f"])
+        self.stop_server()
+
+    def environment(self):
+        """For Wine's commands that need no display."""
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(self.env)
+        return env
+
+    def run(self, command, timeout=60, check=True):
+        """Runs a Wine command (wine, wineboot, ...) without a display to its
+        end; returns its standard output."""
+        result = subprocess.run(command, env=self.environment(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s failed (status %d): %s"
+                               % (" ".join(command), result.returncode, result.stderr.decode(errors="replace")))
+        return result.stdout.decode(errors="replace")
+
+    def unix_path(self, windows_path):
+        """Where a path on drive C: lies on this machine."""
+        drive, _, rest = windows_path.partition(":")
+        assert drive.upper() == "C", "not a path on drive C: %s" % windows_path
+        return os.path.join(self.path, "drive_c", *[p for p in rest.split("\\") if p])
+
+    def registry_key(self, key):
+        """The values of a registry key as {name: (type, data)}, or None if
+        there is no such key."""
+        result = subprocess.run(["wine", "reg", "query", key], env=self.environment(),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.decode(errors="replace").splitlines():
+            match = re.match(r"^    (.*?)    (REG_\w+)    (.*)$", line.rstrip("\r"))
+            if match:
+                values[match.group(1)] = (match.group(2), match.group(3))
+        return values
+
+    def stop_server(self):
+        """Ends every Windows program of the prefix and its server, so that
+        nothing runs on into the next test."""
+        def server_gone():
+            # wineserver -k fails once there is no server left to end.
+            return subprocess.run(["wineserver", "-k"], env=self.environment(), stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=60).returncode != 0
+
+        wait_until(server_gone, 30, "Wine's server for %s did not end" % self.path, interval=0.2)
 
 
 def same_pixels(a, b):

@@ -1,14 +1,18 @@
 """Saves the game's window as a player first sees it, for the pictures in
 docs/ (scripts/screenshot.sh): the game started on a display of its own,
-of the given scale (GDK_SCALE), captured once the snake is painted.
+of the given scale (GDK_SCALE), captured once the snake is painted; or the
+Windows build (an .exe) under Wine, in a throwaway prefix, on a display with
+a window manager.
 
     python3 tests/e2e/screenshot.py PROGRAM FILE.png [SCALE]
+    python3 tests/e2e/screenshot.py quorvel.exe FILE.png
 """
 
 import shutil
 import sys
+import tempfile
 
-from driver import Display, Game
+from driver import Display, Game, WinePrefix
 
 
 def save_screenshot(program, path, scale=1):
@@ -27,7 +31,30 @@ def save_screenshot(program, path, scale=1):
         shutil.rmtree(display.workdir, ignore_errors=True)
 
 
+def save_windows_screenshot(exe, path):
+    folder = tempfile.mkdtemp(prefix="quorvel-wine-")
+    display = None
+    game = None
+    try:
+        wine = WinePrefix(folder)
+        display = Display(window_manager=True)
+        game = Game(display, ["wine", exe], env=wine.env)
+        game.wait_for_snake()
+        game.capture_window().save(path)
+        wine.stop_server()
+    finally:
+        if game:
+            game.stop()
+        if display:
+            display.close()
+            shutil.rmtree(display.workdir, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1].endswith(".exe"):
+        save_windows_screenshot(sys.argv[1], sys.argv[2])
+        sys.exit()
     if len(sys.argv) not in (3, 4):
         sys.exit("usage: screenshot.py PROGRAM FILE.png [SCALE]")
     save_screenshot(sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) == 4 else 1)

@@ -17,16 +17,18 @@ SUPPORT = "mailto:support@quorvel.example.org"
 @pytest.fixture
 def desktop(workdir):
     """A desktop of the test's own: a stand-in browser as the default handler
-    for http, a stand-in mail program for mailto, and a stand-in xdg-open
-    first on the PATH. Each only writes down its name and what it was asked
-    to open. Returns the program's environment and the record's path."""
+    for http, a stand-in mail program for mailto, and stand-ins for xdg-open
+    and xdg-email first on the PATH (Wine hands a web address to the one, a
+    mail address to the other). Each only writes down its name and what it
+    was asked to open. Returns the program's environment and the record's
+    path."""
     record = os.path.join(workdir, "opened")
     open(record, "w").close()
     folders = {name: os.path.join(workdir, name) for name in ("bin", "data", "config", "empty")}
     os.makedirs(os.path.join(folders["data"], "applications"))
     for folder in folders.values():
         os.makedirs(folder, exist_ok=True)
-    for name in ("browser", "mail", "xdg-open"):
+    for name in ("browser", "mail", "xdg-open", "xdg-email"):
         path = os.path.join(folders["bin"], name)
         with open(path, "w") as f:
             f.write("#!/bin/sh\nprintf '%%s %%s %%s\\n' %s \"$#\" \"$1\" >>'%s'\n" % (name, record))
@@ -75,10 +77,11 @@ def test_each_link_opens_once_in_the_desktops_handler(start_game, desktop):
     # A second launch of the same URL would come within moments of the first.
     assert driver.holds_for(lambda: len(opened(record)) <= 2, 1), \
         "a link was opened more than once: %s" % opened(record)
-    for url, handler in ((HOMEPAGE, "browser"), (SUPPORT, "mail")):
+    for url, handler, desktop_tool in ((HOMEPAGE, "browser", "xdg-open"), (SUPPORT, "mail", "xdg-email")):
         ran = [(name, count) for name, count, u in opened(record) if u == url]
-        # xdg-open would hand the URL on to the same default handler.
-        assert ran in ([(handler, "1")], [("xdg-open", "1")]), \
+        # xdg-open (and xdg-email) would hand the URL on to the same default
+        # handler.
+        assert ran in ([(handler, "1")], [("xdg-open", "1")], [(desktop_tool, "1")]), \
             "%s went to %s, not to the desktop's %s with the URL as its one argument" % (url, ran, handler)
     assert about.is_open(), "a click on a link closed the About dialog"
 

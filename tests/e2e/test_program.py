@@ -7,6 +7,7 @@ import signal
 import time
 
 import driver
+from driver import START_ROW, START_STEP_MS
 
 
 def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
@@ -17,6 +18,30 @@ def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
         "no game canvas right under the menu bar (it starts %s px down)" % menu_bar
     missing = game.texture_reaches_the_edges()
     assert missing is None, "the stone texture does not reach the window's %s edge" % missing
+
+
+def test_the_snake_crawls_left_on_its_timer(game):
+    # No key is pressed: only the timer moves it, one column at a time and
+    # never faster than one step each 300 ms. (It may eat food in its row
+    # and grow, so its tail is not watched.)
+    def head_column(picture):
+        cells = picture.snake
+        if not cells or {row for _, row in cells} != {START_ROW}:
+            return None
+        return min(column for column, _ in cells)
+
+    first = game.wait_for(lambda p: head_column(p) is not None,
+                          "no snake lying in row %d at the start" % START_ROW, timeout=10)
+    start = head_column(first)
+    last = game.wait_for(lambda p: head_column(p) is not None and head_column(p) <= start - 3,
+                         lambda p: "the snake did not crawl three columns left in row %d on its timer "
+                                   "(its head went from column %d to %s)" % (START_ROW, start, head_column(p)))
+    # The last picture shows the game as it was at some moment before now.
+    elapsed_ms = (time.monotonic() - first.taken) * 1000
+    moved = start - head_column(last)
+    assert moved <= elapsed_ms // START_STEP_MS + 1, \
+        "the snake crawled %d columns in %d ms: faster than one step each %d ms" \
+        % (moved, elapsed_ms, START_STEP_MS)
 
 
 def test_the_up_arrow_lifts_the_snake(game):
@@ -119,3 +144,8 @@ def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game):
 def test_alt_f4_ends_the_game(game):
     game.wait_for_snake()
     game.quit_with_alt_f4()
+
+
+def test_file_exit_ends_the_game(game):
+    game.wait_for_snake()
+    game.quit_with_file_exit()

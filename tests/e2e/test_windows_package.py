@@ -1,0 +1,196 @@
+"""What a Windows player downloads, tried under Wine: the installer
+(quorvel-VERSION-setup.exe) installs silently, the installed game starts from
+its Start-menu shortcut, and the silent uninstall leaves nothing behind; the
+portable zip holds the game, its licence and a readme, and the game starts
+from it.
+
+    python3 -m pytest tests/e2e/test_windows_package.py --windows-program build-windows/quorvel.exe
+
+The packages are looked for in package/ beside the program, where the
+build's windows_package target puts them.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import zipfile
+
+import pytest
+
+import driver
+import windows_files
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+INSTALL_DIR = "C:\\Program Files\\Quorvel"
+SHORTCUT = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Quorvel.lnk"
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel"
+
+
+def project():
+    """The name, version and homepage as project() in CMakeLists.txt states them."""
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        match = re.search(r'project\((\w+) VERSION (\S+) HOMEPAGE_URL "([^"]+)"', f.read())
+    assert match, "no project() with a version and homepage in CMakeLists.txt"
+    return match.groups()
+
+
+@pytest.fixture
+def package(windows_program):
+    """The folder with the installer and the zip."""
+    folder = os.path.join(os.path.dirname(windows_program), "package")
+    _, version, _ = project()
+    names = {"setup": "quorvel-%s-setup.exe" % version, "zip": "quorvel-%s-windows-x86_64.zip" % version}
+    paths = {kind: os.path.join(folder, name) for kind, name in names.items()}
+    for path in paths.values():
+        if not os.path.isfile(path):
+            pytest.fail("no %s (build the windows_package target)" % path)
+    return paths
+
+
+def same_icons(a, b):
+    return a.keys() == b.keys() and all(driver.same_pixels(a[size], b[size]) for size in a)
+
+
+def check_icon_and_version(path, game_icons, name, version, publisher):
+    label = os.path.basename(path)
+    icons = windows_files.icon_group(path)
+    assert same_icons(icons, game_icons), \
+        "%s does not carry the game's icon: sizes %s against the game's %s, or other pixels" \
+        % (label, sorted(icons), sorted(game_icons))
+    strings = windows_files.version_strings(path)
+    for key, want in (("ProductName", name), ("ProductVersion", version), ("CompanyName", publisher)):
+        assert strings.get(key) == want, "%s's version information gives %s %r, not %r" \
+            % (label, key, strings.get(key), want)
+
+
+def drive_c_files(wine):
+    """Every file and folder on drive C:, by its path below it."""
+    top = os.path.join(wine.path, "drive_c")
+    found = set()
+    for folder, dirs, files in os.walk(top):
+        for entry in dirs + files:
+            found.add(os.path.relpath(os.path.join(folder, entry), top))
+    return found
+
+
+def registry_lines_naming_the_game(wine):
+    """The lines of the prefix's registry files that name the game (the
+    server writes them out when it ends)."""
+    wine.stop_server()
+    lines = set()
+    for name in ("system.reg", "user.reg", "userdef.reg"):
+        with open(os.path.join(wine.path, name), errors="replace") as f:
+            # A key's line ends in the time it was last written: leave it out.
+            lines |= {re.sub(r"^(\[.*\]) \d+$", r"\1", line.strip()) for line in f if "quorvel" in line.lower()}
+    return lines
+
+
+def in_user_temp(path):
+    # Where a program's temporary files go: C:\users\NAME\Temp.
+    parts = path.split(os.sep)
+    return len(parts) >= 3 and parts[0] == "users" and parts[2] == "Temp"
+
+
+def test_install_start_and_uninstall_leave_nothing_behind(wine, start_game, package, windows_program):
+    name, version, homepage = project()
+    game_icons = windows_files.icon_group(windows_program)
+    assert game_icons, "the game's .exe carries no icon"
+    publisher = windows_files.version_strings(windows_program).get("CompanyName")
+    assert publisher, "the game's version information names no company"
+    check_icon_and_version(package["setup"], game_icons, name, version, publisher)
+
+    files_before = drive_c_files(wine)
+    registry_before = registry_lines_naming_the_game(wine)
+
+    # A silent install: the game and its licence under Program Files, an
+    # uninstaller, the shortcut and the uninstall entry.
+    wine.run(["wine", package["setup"], "/S"], timeout=120)
+    installed = wine.unix_path(INSTALL_DIR)
+    assert sorted(os.listdir(installed)) == ["LICENSE.txt", "quorvel.exe", "uninstall.exe"], \
+        "the installer put %s in %s" % (sorted(os.listdir(installed)), INSTALL_DIR)
+    with open(os.path.join(installed, "quorvel.exe"), "rb") as a, open(windows_program, "rb") as b:
+        assert a.read() == b.read(), "the installed quorvel.exe is not the game that was built"
+    check_icon_and_version(os.path.join(installed, "uninstall.exe"), game_icons, name, version, publisher)
+    shortcut = wine.unix_path(SHORTCUT)
+    assert os.path.isfile(shortcut), "no Start-menu shortcut at %s" % SHORTCUT
+    target = windows_files.shortcut_target(shortcut)
+    assert target == INSTALL_DIR + "\\quorvel.exe", "the shortcut starts %r, not the installed game" % target
+
+    key = wine.registry_key(UNINSTALL_KEY)
+    assert key is not None, "no uninstall entry %s" % UNINSTALL_KEY
+    expected = {"DisplayName": name, "DisplayVersion": version, "Publisher": publisher,
+                "URLInfoAbout": homepage, "DisplayIcon": INSTALL_DIR + "\\quorvel.exe,0",
+                "UninstallString": '"%s\\uninstall.exe"' % INSTALL_DIR}
+    for value, want in expected.items():
+        got = key.get(value, (None, None))[1]
+        assert got == want, "the uninstall entry's %s is %r, not %r" % (value, got, want)
+    size_kib = int(key.get("EstimatedSize", ("", "0"))[1], 16)
+    on_disk = sum(os.path.getsize(os.path.join(installed, f)) for f in os.listdir(installed)) // 1024
+    assert abs(size_kib - on_disk) <= 4, \
+        "the uninstall entry gives a size of %d KiB; the installed files take %d KiB" % (size_kib, on_disk)
+
+    # The installed game starts (as the shortcut would start it: Wine's
+    # start.exe cannot be relied on to wait for a shortcut's program), plays
+    # and ends.
+    game = start_game(command=["wine", target])
+    assert game.title() == "Quorvel", "the installed game's window is not titled Quorvel"
+    pid = game.display.run(["xprop", "-id", str(game.window), "_NET_WM_PID"]).split("=")[-1].strip()
+    with open("/proc/%s/cmdline" % pid, "rb") as f:
+        running = f.read().split(b"\0")[0].decode(errors="replace")
+    assert running == INSTALL_DIR + "\\quorvel.exe", "the shortcut started %r, not the installed game" % running
+    game.steer("Up", "up")
+    game.quit_with_alt_f4()
+
+    # A silent uninstall, as Add/Remove Programs runs it. The uninstaller
+    # hands over to a copy of itself and returns at once: poll.
+    command = key["QuietUninstallString"][1]
+    match = re.fullmatch(r'"([^"]+)" (/S)', command)
+    assert match, "the uninstall entry's QuietUninstallString %r is not the uninstaller with /S" % command
+    wine.run(["wine", match.group(1), match.group(2)], timeout=120)
+    driver.wait_until(lambda: not os.path.exists(installed) and not os.path.exists(shortcut), 30,
+                      "the silent uninstall left %s" % [p for p in (installed, shortcut) if os.path.exists(p)])
+    driver.wait_until(lambda: wine.registry_key(UNINSTALL_KEY) is None, 10,
+                      "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY)
+
+    # Nothing else either. The uninstaller's copy of itself in the user's
+    # Temp folder goes on the next start of Windows, as the copy's own
+    # running file cannot be deleted before.
+    wine.run(["wineboot", "--restart"], timeout=120)
+    added = drive_c_files(wine) - files_before
+    left = sorted(path for path in added
+                  if not (in_user_temp(path) and os.path.isdir(os.path.join(wine.path, "drive_c", path))))
+    assert not left, "after the uninstall these are left on drive C: %s" % left
+    assert registry_lines_naming_the_game(wine) == registry_before, \
+        "after the uninstall the registry still names the game: %s" \
+        % sorted(registry_lines_naming_the_game(wine) - registry_before)
+
+
+def test_the_portable_zip_holds_the_game_its_licence_and_a_readme_and_the_game_starts_from_it(
+        start_game, package, windows_program, workdir):
+    name, version, homepage = project()
+    folder = "quorvel-%s-windows-x86_64" % version
+    with zipfile.ZipFile(package["zip"]) as archive:
+        names = sorted(archive.namelist())
+        assert names == sorted(folder + "/" + f for f in ("LICENSE.txt", "README.txt", "quorvel.exe")), \
+            "the zip holds %s, not the game, its licence and a readme in %s/" % (names, folder)
+        archive.extractall(workdir)
+    unpacked = os.path.join(workdir, folder)
+    with open(os.path.join(unpacked, "quorvel.exe"), "rb") as a, open(windows_program, "rb") as b:
+        assert a.read() == b.read(), "the zip's quorvel.exe is not the game that was built"
+    with open(os.path.join(ROOT, "LICENSE"), "rb") as f:
+        licence = f.read()
+    with open(os.path.join(unpacked, "LICENSE.txt"), "rb") as f:
+        assert f.read() == licence.replace(b"\n", b"\r\n"), \
+            "LICENSE.txt is not the project's licence with Windows line ends"
+    with open(os.path.join(unpacked, "README.txt"), "rb") as f:
+        readme = f.read().decode()
+    assert "\n" not in readme.replace("\r\n", ""), "README.txt does not have Windows line ends"
+    for fact in ("%s %s" % (name, version), homepage, "quorvel.exe", "LICENSE.txt"):
+        assert fact in readme, "README.txt does not mention %r" % fact
+
+    game = start_game(command=["wine", os.path.join(unpacked, "quorvel.exe")])
+    assert game.title() == "Quorvel", "the game from the zip is not titled Quorvel"
+    game.wait_for_snake()
+    game.quit_with_alt_f4()
