@@ -163,11 +163,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        if (loop)
-            loop->YieldFor(wxEVT_CATEGORY_ALL);
-        else
-            wxTheApp->Yield(true);
+        // Outside a modal dialog no loop runs here. The toolkit on Windows
+        // dispatches messages (timers, sizes) only through an active loop,
+        // so make one active for the while.
+        wxEventLoopGuarantor activeLoop;
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
         wxMilliSleep(2);
     }
     return true;
