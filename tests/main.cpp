@@ -38,8 +38,8 @@ int main(int argc, char** argv)
     const RunningProgram program(argc, argv, FailOnAssert);
     if (!program.IsRunning())
         return 1;
-    // PNG is for saving pictures of failures, where the toolkit has it.
 #if wxUSE_LIBPNG
+    // PNG is for saving pictures of failures, where the toolkit has it.
     wxImage::AddHandler(new wxPNGHandler);
 #endif
     return RUN_ALL_TESTS();
