@@ -7,8 +7,8 @@ the .exe with --windows-program.
     python3 -m pytest tests/e2e/test_windows.py --windows-program build-windows/quorvel.exe
 """
 
-import importlib.util
 import os
+import runpy
 
 from PIL import Image
 
@@ -20,14 +20,12 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 def drawn_icon(size):
     """The game's icon as resources/make_icon.py draws it, at one size."""
-    spec = importlib.util.spec_from_file_location("make_icon", os.path.join(ROOT, "resources", "make_icon.py"))
-    make_icon = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(make_icon)
-    colours = dict(make_icon.PALETTE)
+    make_icon = runpy.run_path(os.path.join(ROOT, "resources", "make_icon.py"))
+    colours = dict(make_icon["PALETTE"])
     picture = Image.new("RGBA", (size, size))
     picture.putdata([(0, 0, 0, 0) if colours[key] is None else
                      tuple(bytes.fromhex(colours[key][1:])) + (255,)
-                     for row in make_icon.draw(size) for key in row])
+                     for row in make_icon["draw"](size) for key in row])
     return picture
 
 
