@@ -67,6 +67,9 @@ unshare --mount --propagation private --fork bash -s -- "$target" "${command[@]}
 set -euo pipefail
 target=$1
 shift
+# The root a mount of its own, as a machine's / is: the package test's own
+# mount namespace (unshare --propagation private) needs / to be one.
+mount --bind "$target" "$target"
 mount -t proc proc "$target/proc"
 mount --rbind /sys "$target/sys"
 mount --rbind /dev "$target/dev"
