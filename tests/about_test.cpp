@@ -128,7 +128,10 @@ void RunAbout(const std::function<void(AboutDialog&)>& whileOpen,
         }
         whileOpen(*dialog);
         end(*dialog);
-        if (dialog->IsModal())
+        // Ending hides the dialog at once; its loop returns once this call
+        // has. (IsModal cannot tell: on Windows it holds until the loop
+        // has returned.)
+        if (dialog->IsShown())
         {
             ADD_FAILURE() << "the dialog did not end";
             dialog->EndModal(wxID_CANCEL);

@@ -156,3 +156,31 @@ TEST_F(SnapshotTest, ChangesNameThePixelsThatDiffer)
     // Back from game over: all of it.
     EXPECT_EQ(Rects(Changes(over, start)), std::vector<wxRect>{wxRect(kSize)});
 }
+
+TEST(RegionCover, TellsAWholeCoverFromATouch)
+{
+    const wxRect canvas(0, 0, 400, 275);
+    wxRegion halves(wxRect(0, 0, 200, 275));
+    halves.Union(wxRect(200, 0, 200, 275));
+    wxRegion gap(wxRect(0, 0, 200, 275));
+    gap.Union(wxRect(201, 0, 199, 275));
+    const struct
+    {
+        const char* name;
+        wxRegion region;
+        bool covers;
+    } cases[] = {
+        {"exactly", wxRegion(canvas), true},
+        {"with room to spare", wxRegion(wxRect(-5, -5, 500, 300)), true},
+        {"in two halves", halves, true},
+        // Where the toolkit on Windows says wxInRegion.
+        {"all but a column", gap, false},
+        {"one cell of it", wxRegion(wxRect(207, 137, 5, 5)), false},
+        {"nothing", wxRegion(), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CoversAll(c.region, canvas), c.covers);
+    }
+}

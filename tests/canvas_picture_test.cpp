@@ -220,12 +220,19 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
             box = wxRect(text.x - 5, text.y - 5, textWidth + 10, textHeight + 10);
             dc.SetPen(*wxBLACK_PEN);
             dc.SetBrush(*wxWHITE_BRUSH);
-            // Shapes are drawn unsmoothed, texts smoothed.
+            // Shapes are drawn unsmoothed, texts smoothed. On GTK cairo
+            // smooths all unless told; on Windows GDI smooths no shape.
             wxGraphicsContext* graphics = dc.GetGraphicsContext();
+#ifdef __WXGTK__
             ASSERT_NE(graphics, nullptr);
-            graphics->SetAntialiasMode(wxANTIALIAS_NONE);
+#else
+            ASSERT_EQ(graphics, nullptr);
+#endif
+            if (graphics)
+                graphics->SetAntialiasMode(wxANTIALIAS_NONE);
             dc.DrawRectangle(box);
-            graphics->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            if (graphics)
+                graphics->SetAntialiasMode(wxANTIALIAS_DEFAULT);
             dc.SetTextForeground(*wxBLACK);
             dc.DrawLabel("SCORE", text, wxALIGN_CENTER_HORIZONTAL);
             dc.DrawLabel(number, text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);

@@ -18,6 +18,7 @@
 
 #include "game/document.h"
 #include "view/board_colour.h"
+#include "view/board_snapshot.h"
 #include "view/canvas.h"
 #include "view/view.h"
 #include "game_test.h"
@@ -96,7 +97,7 @@ protected:
         if (Canvas()->GetClientSize() == size)
             return true;
         painted.Clear();
-        return SetCanvasSize(size) && WaitFor([&] { return painted.Contains(wxRect(size)) == wxInRegion; });
+        return SetCanvasSize(size) && WaitFor([&] { return CoversAll(painted, wxRect(size)); });
     }
 
     // The cell the snake's head moves into on the next tick.
@@ -186,7 +187,7 @@ TEST_F(CanvasStepsTest, RandomGamesMatchAWholeRedrawAfterEveryStep)
             {
                 ASSERT_EQ(Covers(before, after), "0 changed pixels not refreshed");
             }
-            partial += !whole && painted.Contains(wxRect(size)) != wxInRegion;
+            partial += !whole && !CoversAll(painted, wxRect(size));
             before = after;
             if (document->IsGameOver())
             {
@@ -251,6 +252,6 @@ TEST_F(CanvasStepsTest, AfterGameOverATickDrawsAndRefreshesNothing)
     NewGame();
     Tick();
     const wxImage fresh = Show();
-    EXPECT_TRUE(painted.Contains(wxRect(wxSize(400, 275))) == wxInRegion);
+    EXPECT_TRUE(CoversAll(painted, wxRect(wxSize(400, 275))));
     EXPECT_EQ(Mismatch(fresh, WholeRedraw(wxSize(400, 275))), "0 pixels differ");
 }

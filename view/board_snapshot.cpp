@@ -66,3 +66,13 @@ wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
             changed.Union(CellRect(layout, static_cast<int>(i % kBoardColumns), static_cast<int>(i / kBoardColumns)));
     return changed;
 }
+
+bool CoversAll(const wxRegion& region, const wxRect& rect)
+{
+    // An empty region may hold no data, which Windows cannot subtract.
+    if (region.IsEmpty())
+        return rect.IsEmpty();
+    wxRegion uncovered(rect);
+    uncovered.Subtract(region);
+    return uncovered.IsEmpty();
+}

@@ -57,4 +57,9 @@ BoardSnapshot Capture(const QuorvelDocument& document, const wxSize& size);
 // score did; the whole picture when the two cannot be compared cell by cell.
 wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after);
 
+// Whether the region covers every pixel of the rectangle. The toolkit's
+// wxRegion::Contains cannot tell on every platform: on Windows it answers
+// wxInRegion for a rectangle the region only touches.
+bool CoversAll(const wxRegion& region, const wxRect& rect);
+
 #endif

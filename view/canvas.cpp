@@ -235,7 +235,7 @@ void QuorvelCanvas::OnPaint(wxPaintEvent&)
     {
         RedrawBuffer();
         // All of it is new; what this paint was not asked for comes next.
-        if (GetUpdateRegion().Contains(wxRect(GetClientSize())) != wxInRegion)
+        if (!CoversAll(GetUpdateRegion(), wxRect(GetClientSize())))
             Refresh(false);
     }
 
