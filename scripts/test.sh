@@ -18,10 +18,7 @@
 #             with the cached static toolkit, the tests run under Wine, the
 #             installer and the portable zip made (build-windows/package/)
 #             and, with the .exe, tried under Wine by the e2e tests, and
-#             the .exe built again elsewhere to compare. Not yet one of
-#             the default stages: ten of its unit tests still fail under
-#             Wine (the About dialog's, two canvas tests), so it runs only
-#             when named
+#             the .exe built again elsewhere to compare
 #
 #   bash scripts/test.sh            all default stages
 #   bash scripts/test.sh lint e2e   those two
@@ -34,7 +31,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 stages=(unit e2e sanitize lint package windows)
-default_stages=(unit e2e sanitize lint package)
+default_stages=(unit e2e sanitize lint package windows)
 
 jobs=$(nproc)
 
