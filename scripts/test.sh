@@ -109,6 +109,8 @@ for stage in "$@"; do
 done
 for stage in "$@"; do
     echo "=== stage: $stage"
+    start=$SECONDS
     "stage_$stage"
+    echo "=== $stage: $((SECONDS - start)) s"
 done
 echo "=== passed: $*"
