@@ -105,18 +105,23 @@ prefix_path() {
 apt_private() {
     local tool=$1
     shift
-    "$tool" -q -o Dir::Etc::SourceList="$work/apt/deb-src.sources" -o Dir::Etc::SourceParts=/dev/null \
+    "$tool" -q -o Dir::Etc::SourceList="$work/apt/deb-src.list" -o Dir::Etc::SourceParts=/dev/null \
         -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" \
         -o APT::Sandbox::User=root "$@"
 }
 
 fetch_sources() {
-    local machine=/etc/apt/sources.list.d/debian.sources
-    [ -r "$machine" ] || die "step 'sources list': cannot read $machine, which names this machine's Debian mirror"
     mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
-    sed -E 's/^Types:.*/Types: deb-src/' "$machine" >"$work/apt/deb-src.sources"
+    # The archives apt uses here, however the machine writes them down
+    # (sources.list.d/debian.sources, or sources.list as the installer and
+    # debootstrap leave it), as deb-src lines.
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(TARGET_OF) $(COMPONENT)' |
+        awk '$3 == "deb" {print "deb-src " $1 " " $2 " " $4}' | sort -u >"$work/apt/deb-src.list"
+    [ -s "$work/apt/deb-src.list" ] ||
+        die "step 'sources list': apt here names no Debian archive (apt-get indextargets lists none)"
     echo "toolchain: fetching the source index" >&2
-    apt_private apt-get update >&2 || die "step 'apt-get update' (deb-src index) failed: is the mirror in $machine reachable?"
+    apt_private apt-get update >&2 ||
+        die "step 'apt-get update' (deb-src index) failed: is the archive in $work/apt/deb-src.list reachable?"
     local pair
     for pair in "$wx_source=$wx_version" "$jpeg_source=$jpeg_version"; do
         echo "toolchain: fetching the source package $pair" >&2
