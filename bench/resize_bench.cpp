@@ -181,7 +181,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
             dc.SelectObject(layer);
             PrepareAsTheCanvas(dc);
         }
-        CurrentView()->DrawBoardLayer(dc);
+        CurrentView()->DrawBoardLayer(dc, size);
     });
 }
 
