@@ -217,11 +217,13 @@ void AtLargeCanvas(benchmark::internal::Benchmark* family)
     family->Args({3840, 2160})->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-// A resize costs tens of milliseconds: enough of them for a median.
+// A resize costs tens of milliseconds: enough of them for a median. Also at
+// 3840 x 2400, where a window-sized bitmap (37 MB at scale 1) is larger than
+// the C library ever serves from its heap: each one made is fresh memory.
 void AtLargeCanvasLonger(benchmark::internal::Benchmark* family)
 {
     AtLargeCanvas(family);
-    family->MinTime(1);
+    family->Args({3840, 2400})->MinTime(1);
 }
 
 } // namespace
