@@ -90,7 +90,8 @@ def run_google_benchmark(bench_dir, quick, scale=1, only=None):
     errors = []
     suffix = f"@{scale}x" if scale != 1 else ""
     for b in data["benchmarks"]:
-        name = b["run_name"].replace("/real_time", "") + suffix
+        # A benchmark with a minimum time of its own carries it in its name.
+        name = re.sub(r"/min_time:[0-9.]+", "", b["run_name"].replace("/real_time", "")) + suffix
         if b.get("error_occurred"):
             errors.append(f"{name}: {b.get('error_message')}")
             continue
