@@ -22,6 +22,7 @@ void MinimalCanvas::StartTicking(int intervalMs)
 
 void MinimalCanvas::OnPaint(wxPaintEvent&)
 {
+    ++m_paints;
     wxPaintDC dc(this);
     if (m_buffer.IsOk())
     {

@@ -17,6 +17,9 @@ public:
 
     // Starts the picture changing every intervalMs.
     void StartTicking(int intervalMs);
+    // How many paints the window has had: a benchmark checks that each
+    // resize it times was painted.
+    int GetPaintCount() const { return m_paints; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -28,6 +31,7 @@ private:
     wxBitmap m_buffer;
     wxMemoryDC m_bufferDC;
     wxTimer m_timer;
+    int m_paints = 0;
 
     wxDECLARE_EVENT_TABLE();
     wxDECLARE_NO_COPY_CLASS(MinimalCanvas);

@@ -3,8 +3,8 @@
 
 Usage: report.py BENCH_DIR [--quick] [--json FILE]
 
-Needs DISPLAY (an X server at least 3840 x 2200: the canvas grows to
-3840 x 2160). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
+Needs DISPLAY (an X server at least 3840 x 2450: the canvas grows to
+3840 x 2400 under the frame's menu bar). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
 quorvel_minimal_frame; strace measures the pace. --quick runs everything
 briefly, to check the harness rather than to take figures.
 """
@@ -90,7 +90,8 @@ def run_google_benchmark(bench_dir, quick, scale=1, only=None):
     errors = []
     suffix = f"@{scale}x" if scale != 1 else ""
     for b in data["benchmarks"]:
-        name = b["run_name"].replace("/real_time", "") + suffix
+        # A benchmark with a minimum time of its own carries it in its name.
+        name = re.sub(r"/min_time:[0-9.]+", "", b["run_name"].replace("/real_time", "")) + suffix
         if b.get("error_occurred"):
             errors.append(f"{name}: {b.get('error_message')}")
             continue
@@ -274,10 +275,11 @@ def table(bench, cpu, start_up, pace):
     row("Turning key (key event to end of blit), 400×275",
         fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
         f"{ratio:.2f}x" if ratio else "—", "—", None)
-    for suffix, label in [("", "scale 1"), ("@2x", "scale 2, 1920×1080 logical")]:
-        value, floor, ratio = pair(f"Resize/3840/2160{suffix}", f"ResizeFloor/3840/2160{suffix}")
+    for size, suffix, label in [("3840/2160", "", "scale 1"), ("3840/2160", "@2x", "scale 2"),
+                                ("3840/2400", "", "scale 1"), ("3840/2400", "@2x", "scale 2")]:
+        value, floor, ratio = pair(f"Resize/{size}{suffix}", f"ResizeFloor/{size}{suffix}")
         if value:
-            row(f"Resize (size event to end of blit), 3840×2160 device pixels, {label}", fmt_time(value),
+            row(f"Resize (size event to end of blit), {size.replace('/', '×')} device pixels, {label}", fmt_time(value),
                 fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", "≤ 1x floor",
                 ratio is not None and ratio <= 1.0)
     for size in ["400/275", "1920/1080"]:

@@ -104,17 +104,24 @@ void BM_ResizeFloor(benchmark::State& state)
     // On top, as the game's frame is in its own benchmark: the server skips
     // drawing into a window that another one covers.
     frame->Raise();
-    if (!WaitFor([&] { return canvas->GetClientSize() == size && canvas->IsShownOnScreen(); }))
+    // Until a new frame has been painted once, the toolkit paints it on no
+    // resize: the floor would then time no blit at all.
+    if (!WaitFor([&] {
+            return canvas->GetClientSize() == size && canvas->IsShownOnScreen() && canvas->GetPaintCount() > 0;
+        }))
     {
-        state.SkipWithError("the floor's frame did not get its size");
+        state.SkipWithError("the floor's frame did not get its size or its first paint");
     }
     else
     {
         std::size_t i = 0;
         while (i < kWarmUpResizes)
             Resize(*canvas, size, ++i);
+        const int paints = canvas->GetPaintCount();
         for (auto _ : state)
             Resize(*canvas, size, ++i);
+        if (canvas->GetPaintCount() - paints != static_cast<int>(state.iterations()))
+            state.SkipWithError("a resize of the floor was not painted");
     }
     frame->Destroy();
     WaitFor([] { return false; }, 200);
@@ -181,7 +188,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
             dc.SelectObject(layer);
             PrepareAsTheCanvas(dc);
         }
-        CurrentView()->DrawBoardLayer(dc);
+        CurrentView()->DrawBoardLayer(dc, size);
     });
 }
 
@@ -210,11 +217,13 @@ void AtLargeCanvas(benchmark::internal::Benchmark* family)
     family->Args({3840, 2160})->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-// A resize costs tens of milliseconds: enough of them for a median.
+// A resize costs tens of milliseconds: enough of them for a median. Also at
+// 3840 x 2400, where a window-sized bitmap (37 MB at scale 1) is larger than
+// the C library ever serves from its heap: each one made is fresh memory.
 void AtLargeCanvasLonger(benchmark::internal::Benchmark* family)
 {
     AtLargeCanvas(family);
-    family->MinTime(1);
+    family->Args({3840, 2400})->MinTime(1);
 }
 
 } // namespace

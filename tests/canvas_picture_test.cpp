@@ -210,7 +210,7 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
                 for (int y = 0; y < size.GetHeight(); y += kTextureSide)
                     dc.DrawBitmap(texture, x, y, false);
             PrepareAsTheCanvas(dc);
-            view->DrawBoardLayer(dc);
+            view->DrawBoardLayer(dc, size);
             const wxString number = wxString::Format("%u", score);
             const wxSize label = dc.GetTextExtent("SCORE");
             const wxSize digits = dc.GetTextExtent(number);
@@ -263,10 +263,28 @@ TEST_F(CanvasPictureTest, DraggingAnEdgeKeepsThePaceAndTheLastSizeWins)
         WaitFor([] { return false; }, 5);
     }
     ASSERT_TRUE(WaitFor([&] {
-        return Canvas()->GetClientSize() == last && QuorvelCanvasTestAccess::BufferSize(*Canvas()) == last;
+        return Canvas()->GetClientSize() == last && QuorvelCanvasTestAccess::PictureSize(*Canvas()) == last;
     }));
     Canvas()->Update();
     EXPECT_TRUE(view->GetTimer()->IsRunning());
     // The buffer shows the game as it is now, at the last size.
     EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(last)), "0 pixels differ");
+}
+
+TEST_F(CanvasPictureTest, ResizesShowWhatAWholeRedrawShows)
+{
+    // Sizes a little apart, that keep the buffer made for the first, and
+    // sizes far apart, that outgrow it or leave much of it unused; each
+    // followed by a step drawn into the same buffer.
+    const wxSize sizes[] = {wxSize(400, 275), wxSize(398, 275), wxSize(402, 277), wxSize(560, 275),
+                            wxSize(560, 420), wxSize(240, 268), wxSize(250, 270)};
+    for (const wxSize& size : sizes)
+    {
+        SCOPED_TRACE(wxString::Format("%dx%d", size.GetWidth(), size.GetHeight()).ToStdString());
+        ASSERT_TRUE(SetCanvasSize(size));
+        Canvas()->Update();
+        EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(size)), "0 pixels differ");
+        Tick();
+        EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(size)), "0 pixels differ");
+    }
 }

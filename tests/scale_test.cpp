@@ -100,7 +100,7 @@ protected:
 TEST_F(Scale2Test, BufferHoldsTheDevicePixels)
 {
     EXPECT_EQ(QuorvelCanvasTestAccess::BufferScale(*Canvas()), 2);
-    EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), kCanvasSize);
+    EXPECT_EQ(QuorvelCanvasTestAccess::PictureSize(*Canvas()), kCanvasSize);
     EXPECT_EQ(picture.GetSize(), wxSize(800, 550));
 }
 

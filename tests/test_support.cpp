@@ -42,9 +42,9 @@ void QuorvelDocumentTestAccess::SetScore(QuorvelDocument& document, wxUint32 sco
     document.m_score = score;
 }
 
-wxSize QuorvelCanvasTestAccess::BufferSize(const QuorvelCanvas& canvas)
+wxSize QuorvelCanvasTestAccess::PictureSize(const QuorvelCanvas& canvas)
 {
-    return canvas.m_buffer.IsOk() ? canvas.m_buffer.GetLogicalSize() : wxSize();
+    return canvas.m_buffer.IsOk() ? canvas.m_pictureSize : wxSize();
 }
 
 double QuorvelCanvasTestAccess::BufferScale(const QuorvelCanvas& canvas)
@@ -54,7 +54,7 @@ double QuorvelCanvasTestAccess::BufferScale(const QuorvelCanvas& canvas)
 
 wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
 {
-    const wxSize size = BufferSize(canvas);
+    const wxSize size = PictureSize(canvas);
     if (size == wxSize())
         return wxImage();
     wxBitmap copy;
@@ -176,7 +176,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 bool SetCanvasSize(const wxSize& size)
 {
     MainFrame()->SetClientSize(size);
-    return WaitFor([&] { return Canvas()->GetClientSize() == size && QuorvelCanvasTestAccess::BufferSize(*Canvas()) == size; });
+    return WaitFor([&] { return Canvas()->GetClientSize() == size && QuorvelCanvasTestAccess::PictureSize(*Canvas()) == size; });
 }
 
 wxColour PixelAt(const wxImage& image, int x, int y)

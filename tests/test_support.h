@@ -33,9 +33,10 @@ public:
 class QuorvelCanvasTestAccess
 {
 public:
-    // In logical pixels; invalid while the canvas is empty or before its
-    // first size event.
-    static wxSize BufferSize(const QuorvelCanvas& canvas);
+    // The size of the picture in the buffer (the buffer may be larger), in
+    // logical pixels; empty while the canvas is empty or before its first
+    // size event.
+    static wxSize PictureSize(const QuorvelCanvas& canvas);
     // Device pixels per logical pixel of the buffer; 0 without one.
     static double BufferScale(const QuorvelCanvas& canvas);
     // A copy of the buffer in device pixels, taken with a blit as painting

@@ -242,13 +242,13 @@ TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
     EXPECT_EQ(MainFrame()->GetTitle(), "Quorvel");
 }
 
-TEST_F(ViewTest, SizeChangeMakesAndPaintsANewBuffer)
+TEST_F(ViewTest, SizeChangeRedrawsThePictureAtTheNewSize)
 {
     for (const wxSize& size : {wxSize(240, 268), wxSize(400, 275), kCanvasSize})
     {
         SCOPED_TRACE(size.GetWidth());
         ASSERT_TRUE(SetCanvasSize(size));
-        EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), size);
+        EXPECT_EQ(QuorvelCanvasTestAccess::PictureSize(*Canvas()), size);
         EXPECT_EQ(Canvas()->GetClientSize(), MainFrame()->GetClientSize());
         // Redrawn at once: the head's square is dark blue at the new layout.
         const int cell = std::min(size.GetWidth() / 25, size.GetHeight() / 50);
@@ -269,7 +269,7 @@ TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
         Canvas()->ProcessWindowEvent(event);
         // The paint that follows makes the layers for the size.
         Canvas()->Update();
-        EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), wxSize());
+        EXPECT_EQ(QuorvelCanvasTestAccess::PictureSize(*Canvas()), wxSize());
         // Steps, keys and paints with no buffer draw nothing and fail nothing.
         Tick();
         PressKey(WXK_UP);
@@ -283,7 +283,7 @@ TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
     ASSERT_TRUE(WaitFor([] { return Canvas()->GetClientSize().GetHeight() == 0; }));
     Tick();
     ASSERT_TRUE(SetCanvasSize(kCanvasSize));
-    EXPECT_EQ(QuorvelCanvasTestAccess::BufferSize(*Canvas()), kCanvasSize);
+    EXPECT_EQ(QuorvelCanvasTestAccess::PictureSize(*Canvas()), kCanvasSize);
 }
 
 // The shortcut is seen only when the canvas passes the key on: pressed for

@@ -83,25 +83,26 @@ void QuorvelView::OnDraw(wxDC* dc)
 {
     if (!dc)
         return;
-    DrawBoardLayer(*dc);
-    DrawGameLayer(*dc, wxRegion(wxRect(dc->GetSize())));
+    const wxSize size = dc->GetSize();
+    DrawBoardLayer(*dc, size);
+    DrawGameLayer(*dc, size, wxRegion(wxRect(size)));
 }
 
-void QuorvelView::DrawBoardLayer(wxDC& dc) const
+void QuorvelView::DrawBoardLayer(wxDC& dc, const wxSize& size) const
 {
-    const BoardLayout layout = LayOutBoard(dc.GetSize());
+    const BoardLayout layout = LayOutBoard(size);
     DrawBoard(dc, layout.board, layout.cellSize);
 }
 
-void QuorvelView::DrawGameLayer(wxDC& dc, const wxRegion& region) const
+void QuorvelView::DrawGameLayer(wxDC& dc, const wxSize& size, const wxRegion& region) const
 {
     // Checked as in the view: a plain document draws the board alone.
     const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
         return;
 
-    const BoardLayout layout = LayOutBoard(dc.GetSize());
-    const wxRect box = ScoreBox(dc, document->GetScore());
+    const BoardLayout layout = LayOutBoard(size);
+    const wxRect box = ScoreBox(dc, size, document->GetScore());
     if (region.Contains(box) != wxOutRegion)
         DrawScore(dc, box, document->GetScore());
     if (document->IsGameOver())
@@ -130,7 +131,7 @@ void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
         FillRect(dc, wxRect(board.x + 1, board.y + j * cellSize, board.width - 2, 1), kGridColour);
 }
 
-wxRect QuorvelView::ScoreBox(const wxDC& dc, wxUint32 score) const
+wxRect QuorvelView::ScoreBox(const wxDC& dc, const wxSize& size, wxUint32 score) const
 {
     wxCoord labelWidth = 0;
     wxCoord labelHeight = 0;
@@ -142,7 +143,7 @@ wxRect QuorvelView::ScoreBox(const wxDC& dc, wxUint32 score) const
     // A fifth of the number's height separates the two lines.
     wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
     box.Inflate(kBoxMargin, kBoxMargin);
-    box.x = dc.GetSize().GetWidth() - box.width - kBoxMargin;
+    box.x = size.GetWidth() - box.width - kBoxMargin;
     box.y = kBoxMargin;
     return box;
 }

@@ -19,6 +19,10 @@ namespace
 {
 
 constexpr int kCanvasFontPointSize = 8;
+// Logical pixels the buffer is made larger than the window by, on each side
+// that may grow; it is made anew when the window outgrows it or becomes
+// smaller than it by twice this.
+constexpr int kBufferSlack = 128;
 
 } // namespace
 
@@ -104,23 +108,32 @@ void QuorvelCanvas::RebuildLayers()
 
     // The size of the last size event: the window's own may lag behind it.
     const wxSize size = m_size.IsFullySpecified() ? m_size : GetClientSize();
-    const bool resized = !m_buffer.IsOk() || m_buffer.GetLogicalSize() != size;
+    const bool resized = size != m_pictureSize;
+    m_pictureSize = size;
     if (!rescaled && !resized)
         return;
-    m_bufferDC.SelectObject(wxNullBitmap);
-    if (size.GetWidth() > 0 && size.GetHeight() > 0)
-    {
-        // Device pixels for logical ones: the toolkit then blits them to
-        // the screen as they are, and text is drawn at the screen's
-        // resolution.
-        m_buffer.CreateWithDIPSize(size, m_scale);
-        m_bufferDC.SelectObject(m_buffer);
-    }
-    else
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
     {
         // The toolkit cannot make an empty bitmap: keep none until the canvas grows again.
+        m_bufferDC.SelectObject(wxNullBitmap);
         m_buffer = wxNullBitmap;
+        return;
     }
+    // Dragging a window's edge by a few pixels at a time reuses the buffer:
+    // making one of a large window's size costs more than drawing it, most of
+    // it the system's first touch of each page of fresh memory.
+    const wxSize fits = m_buffer.IsOk() ? m_buffer.GetLogicalSize() - size : wxSize(-1, -1);
+    const bool fitting = fits.GetWidth() >= 0 && fits.GetHeight() >= 0 && fits.GetWidth() <= 2 * kBufferSlack &&
+                         fits.GetHeight() <= 2 * kBufferSlack;
+    if (!rescaled && fitting)
+        return;
+    m_bufferDC.SelectObject(wxNullBitmap);
+    // The old buffer goes before the new one is made.
+    m_buffer = wxNullBitmap;
+    // Device pixels for logical ones: the toolkit then blits them to the
+    // screen as they are, and text is drawn at the screen's resolution.
+    m_buffer.CreateWithDIPSize(size + wxSize(kBufferSlack, kBufferSlack), m_scale);
+    m_bufferDC.SelectObject(m_buffer);
 }
 
 void QuorvelCanvas::SetDrawingTools(wxDC& dc) const
@@ -155,7 +168,7 @@ void QuorvelCanvas::RedrawBuffer()
     if (!m_view || !m_buffer.IsOk())
         return;
     m_shown = CaptureGame();
-    RedrawRegion(wxRegion(wxRect(m_buffer.GetLogicalSize())));
+    RedrawRegion(wxRegion(wxRect(m_pictureSize)));
 }
 
 BoardSnapshot QuorvelCanvas::CaptureGame()
@@ -164,10 +177,10 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
     if (!document)
     {
         BoardSnapshot none;
-        none.size = m_buffer.GetLogicalSize();
+        none.size = m_pictureSize;
         return none;
     }
-    BoardSnapshot shot = Capture(*document, m_buffer.GetLogicalSize());
+    BoardSnapshot shot = Capture(*document, m_pictureSize);
     // The box is laid out from the text's extent: again only when the score changed.
     if (m_shown.valid && shot.score == m_shown.score && shot.size == m_shown.size)
     {
@@ -176,7 +189,7 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
     else
     {
         SetDrawingTools(m_bufferDC);
-        shot.scoreBox = m_view->ScoreBox(m_bufferDC, shot.score);
+        shot.scoreBox = m_view->ScoreBox(m_bufferDC, m_pictureSize, shot.score);
     }
     return shot;
 }
@@ -191,8 +204,8 @@ void QuorvelCanvas::RedrawRegion(const wxRegion& region)
     m_bufferDC.SetDeviceClippingRegion(region);
     TileTexture(m_bufferDC, region);
     SetDrawingTools(m_bufferDC);
-    m_view->DrawBoardLayer(m_bufferDC);
-    m_view->DrawGameLayer(m_bufferDC, region);
+    m_view->DrawBoardLayer(m_bufferDC, m_pictureSize);
+    m_view->DrawGameLayer(m_bufferDC, m_pictureSize, region);
     m_bufferDC.DestroyClippingRegion();
 }
 
@@ -203,7 +216,7 @@ void QuorvelCanvas::TileTexture(wxDC& dc, const wxRegion& region)
 
     // The tiles that meet the region's rectangles, each once.
     const wxSize step = m_texture.GetLogicalSize();
-    const wxSize size = dc.GetSize();
+    const wxSize size = m_pictureSize;
     const int columns = (size.GetWidth() + step.GetWidth() - 1) / step.GetWidth();
     const int rows = (size.GetHeight() + step.GetHeight() - 1) / step.GetHeight();
     m_tiles.assign(static_cast<std::size_t>(columns) * rows, false);
@@ -241,9 +254,12 @@ void QuorvelCanvas::OnPaint(wxPaintEvent&)
 
     if (m_buffer.IsOk())
     {
+        // Only the picture: the buffer's slack beyond it holds nothing shown.
         for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
         {
-            const wxRect r = rect.GetRect();
+            const wxRect r = rect.GetRect().Intersect(wxRect(m_pictureSize));
+            if (r.IsEmpty())
+                continue;
             dc.Blit(r.x, r.y, r.width, r.height, &m_bufferDC, r.x, r.y, wxCOPY, false);
         }
     }

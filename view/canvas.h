@@ -14,8 +14,9 @@ class wxDPIChangedEvent;
 class wxSysColourChangedEvent;
 
 // The window that shows the game. The picture lives in an off-screen buffer
-// of the window's device pixels: the tiled stone texture, the board over it
-// and the game over that; painting copies the parts of it the toolkit asks for.
+// at the window's device pixels, at least as large as the window: the tiled
+// stone texture, the board over it and the game over that; painting copies
+// the parts of it the toolkit asks for.
 class QuorvelCanvas : public wxWindow
 {
 public:
@@ -80,6 +81,9 @@ private:
     wxColour m_boardColour;
     // The window's size or scale or the theme changed since the layers were made.
     bool m_layersStale = true;
+    // The picture's size in logical pixels, the window's; the buffer may be larger.
+    wxSize m_pictureSize;
+    // Holds the picture in its top-left corner.
     wxBitmap m_buffer;
     // Made once with the canvas; what drawing leaves on it carries over.
     wxMemoryDC m_bufferDC;

@@ -24,16 +24,20 @@ public:
 
     // The whole picture: the board layer, then the game layer over it.
     void OnDraw(wxDC* dc) override;
+    // The painters below lay the picture out for its size in logical pixels,
+    // which the context may exceed: the canvas's buffer is kept larger than
+    // the window so that a drag of its edge need not make it anew.
+
     // The board with its border and grid, which depends only on the size of
-    // the context, so the canvas keeps it as its background layer.
-    void DrawBoardLayer(wxDC& dc) const;
+    // the picture.
+    void DrawBoardLayer(wxDC& dc, const wxSize& size) const;
     // Everything over the board that meets the region (logical pixels): the
     // score box, then the snake and the food or the "GAME OVER" box. The
     // caller clips the context to the region; the score box, whose text is
     // the costly part of the picture, is left out where it lies outside.
-    void DrawGameLayer(wxDC& dc, const wxRegion& region) const;
-    // Where the score box of this score lies on the context.
-    wxRect ScoreBox(const wxDC& dc, wxUint32 score) const;
+    void DrawGameLayer(wxDC& dc, const wxSize& size, const wxRegion& region) const;
+    // Where the score box of this score lies on a picture of this size.
+    wxRect ScoreBox(const wxDC& dc, const wxSize& size, wxUint32 score) const;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
