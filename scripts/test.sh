@@ -3,7 +3,7 @@
 # does):
 #
 #   unit      the GoogleTest suites and the checks of what `cmake --install`
-#             installs (ctest -L unit, under a virtual X display), and the
+#             installs (ctest -L unit, each test on an X display of its own), and the
 #             pace tests of the real timer (ctest -L pace), each alone
 #   e2e       the real program driven from outside (ctest -L e2e; each test
 #             starts its own X display)
@@ -41,11 +41,6 @@ build_release() {
     "$root/scripts/build.sh" "$build" -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=ON
 }
 
-# One virtual display for a whole ctest run. -noreset: tests run side by
-# side, and a server that resets whenever its last client leaves refuses
-# the next one that connects during the reset.
-display=(xvfb-run -a -s '-screen 0 1280x1024x24 -noreset')
-
 # A label that selects no test is a fault, not a pass.
 run_ctest() {
     ctest --no-tests=error -j "$jobs" --output-on-failure --timeout 300 "$@"
@@ -54,13 +49,12 @@ run_ctest() {
 stage_unit() {
     build_release unit
     cd "$build"
-    "${display[@]}" ctest --no-tests=error -j "$jobs" --output-on-failure --timeout 300 -L unit
+    run_ctest -L unit
     # The pace tests hold the toolkit's timer to a few milliseconds. On a
     # machine shared with other work a tick can come late for reasons not
     # the game's, so a case that fails runs again, up to three times in all;
     # a fault in the pace itself fails every time.
-    "${display[@]}" ctest --no-tests=error --repeat until-pass:3 --output-on-failure \
-        --timeout 300 -L pace
+    ctest --no-tests=error --repeat until-pass:3 --output-on-failure --timeout 300 -L pace
 }
 
 stage_e2e() {

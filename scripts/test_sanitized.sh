@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ (or the folder given) and runs the whole test suite there, the
-# end-to-end tests and the storm test included, under its own virtual X
-# display. The first sanitizer error ends the process that made it, and a leak
+# end-to-end tests and the storm test included, on virtual X displays of
+# its own. The first sanitizer error ends the process that made it, and a leak
 # found at exit fails it too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,11 +20,10 @@ cd "$build"
 # alone. The checks of the scripts (label lint) build nothing to sanitize.
 # The pace tests run last, as in scripts/test.sh: a case that a busy
 # machine made late runs again, up to three times in all.
-# -noreset: a display that resets when its last client leaves refuses a
-# test that connects during the reset; the tests run side by side.
-xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --no-tests=error -j "$(nproc)" -LE '^(lint|pace)$' --output-on-failure --timeout 300
+# Each test starts its own X display.
+ctest --no-tests=error -j "$(nproc)" -LE '^(lint|pace)$' --output-on-failure --timeout 300
 
 # The storm's figures, which ctest keeps to itself when the test passes.
 sed -n '/test_storm\.py/,/ passed in /p' Testing/Temporary/LastTest.log | grep -E '^(storm:|  )' || true
 
-xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --no-tests=error --repeat until-pass:3 -L pace --output-on-failure --timeout 300
+ctest --no-tests=error --repeat until-pass:3 -L pace --output-on-failure --timeout 300
