@@ -24,20 +24,22 @@ build="$game libgtest-dev libbenchmark-dev libx11-dev"
 display="xvfb xauth"
 # What tests/e2e/driver.py drives and reads the program with.
 driver="$display xdotool x11-apps x11-utils imagemagick python3-pytest python3-pil"
+# The test stages' builds keep what they compiled in ccache's store.
+tested="$build ccache"
 declare -A needs=(
     [play]="$game"
     [build]="$build"
-    [unit]="$build $display desktop-file-utils appstream man-db imagemagick"
-    [e2e]="$build $driver openbox weston"
-    [sanitize]="$build $driver openbox weston desktop-file-utils appstream man-db"
-    [lint]="$build clang-tidy clang-format cppcheck devscripts"
+    [unit]="$tested $display desktop-file-utils appstream man-db imagemagick"
+    [e2e]="$tested $driver openbox weston"
+    [sanitize]="$tested $driver openbox weston desktop-file-utils appstream man-db"
+    [lint]="$tested clang-tidy clang-format cppcheck devscripts"
     [package]="build-essential dpkg-dev lintian blhc debootstrap $driver"
     [bench]="$build $display python3 strace"
     # The cross compiler (posix threads), zlib for it, GoogleTest's sources,
     # apt's source tools for the toolkit's and libjpeg-turbo's sources, Wine
     # with its own fonts, icoutils and NSIS for the .exe and the installer,
     # and what the e2e driver needs to drive the .exe under openbox.
-    [windows]="cmake make python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine icoutils nsis openbox $driver"
+    [windows]="cmake make ccache python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine icoutils nsis openbox $driver"
 )
 
 [ $# -gt 0 ] || { echo "usage: $0 PURPOSE... (one of: ${!needs[*]})" >&2; exit 2; }

@@ -35,10 +35,16 @@ default_stages=(unit e2e sanitize lint package windows)
 
 jobs=$(nproc)
 
+# The builds that only feed the tests take what an earlier run compiled from
+# the same sources, flags and compiler out of ccache's store. The builds
+# that are compared byte for byte (the package's two, the .exe's second)
+# do not: they compile afresh.
+cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 build_release() {
     "$root/scripts/deps.sh" "$1"
     # Tests and benchmarks on, whatever an earlier `scripts/play.sh` left.
-    "$root/scripts/build.sh" "$build" -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=ON
+    "$root/scripts/build.sh" "$build" -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=ON "${cache[@]}"
 }
 
 # A label that selects no test is a fault, not a pass.
@@ -65,7 +71,7 @@ stage_e2e() {
 
 stage_sanitize() {
     "$root/scripts/deps.sh" sanitize
-    "$root/scripts/test_sanitized.sh" "$root/build-asan"
+    "$root/scripts/test_sanitized.sh" "$root/build-asan" "${cache[@]}"
 }
 
 stage_lint() {
@@ -84,7 +90,7 @@ stage_package() {
 
 stage_windows() {
     "$root/scripts/deps.sh" windows
-    "$root/scripts/windows/build.sh" "$root/build-windows"
+    "$root/scripts/windows/build.sh" "$root/build-windows" "${cache[@]}"
     "$root/scripts/windows/ctest.sh" "$root/build-windows" --no-tests=error -L unit --output-on-failure --timeout 300
     # The pace tests alone afterwards, as in the unit stage, against the
     # timer of Windows as Wine gives it.
