@@ -40,9 +40,12 @@ if(WIN32)
   # One .exe and nothing beside it: the C and C++ runtimes and the threads
   # library linked in, and the static zlib taken over its DLL.
   add_link_options(-static)
-  # The same bytes from any folder at any time: no folder of this machine in
-  # the objects and no link time in the PE header (the game is stripped too,
-  # see cmake/windows.cmake).
-  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+  # No link time in the PE header (the game is stripped too, see
+  # cmake/windows.cmake): the same bytes at any time.
   add_link_options(LINKER:--no-insert-timestamp)
 endif()
+
+# No folder of this machine in the objects: the same bytes from any folder,
+# which the reproducible .exe needs and which lets the compiler cache of the
+# test builds serve a clone in another folder.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")

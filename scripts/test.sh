@@ -40,6 +40,9 @@ jobs=$(nproc)
 # that are compared byte for byte (the package's two, the .exe's second)
 # do not: they compile afresh.
 cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths under the sources count as relative to them, so that a clone in
+# another folder finds what this one compiled.
+export CCACHE_BASEDIR="$root"
 
 build_release() {
     "$root/scripts/deps.sh" "$1"
