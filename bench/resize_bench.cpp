@@ -210,20 +210,20 @@ void BM_ResizeBlit(benchmark::State& state)
     });
 }
 
-// A 3840 x 2160 canvas in device pixels: at scale 2 it is 1920 x 1080
-// logical pixels.
+// Canvases of 3840 x 2160 and 3840 x 2400 device pixels: at scale 2 they are
+// 1920 x 1080 and 1920 x 1200 logical pixels. At 3840 x 2400 a window-sized
+// bitmap (37 MB at scale 1) is larger than the C library ever serves from
+// its heap: each one made is fresh memory.
 void AtLargeCanvas(benchmark::internal::Benchmark* family)
 {
-    family->Args({3840, 2160})->UseRealTime()->Unit(benchmark::kMillisecond);
+    family->Args({3840, 2160})->Args({3840, 2400})->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-// A resize costs tens of milliseconds: enough of them for a median. Also at
-// 3840 x 2400, where a window-sized bitmap (37 MB at scale 1) is larger than
-// the C library ever serves from its heap: each one made is fresh memory.
+// A resize costs tens of milliseconds: enough of them for a median.
 void AtLargeCanvasLonger(benchmark::internal::Benchmark* family)
 {
     AtLargeCanvas(family);
-    family->Args({3840, 2400})->MinTime(1);
+    family->MinTime(1);
 }
 
 } // namespace
