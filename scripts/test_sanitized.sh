@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ (or the folder given) and runs the whole test suite there, the
-# end-to-end tests and the storm test included, on virtual X displays of
-# its own. The first sanitizer error ends the process that made it, and a leak
-# found at exit fails it too.
+# end-to-end tests and the storm test included, each test on a virtual X
+# display of its own. The first sanitizer error ends the process that made
+# it, and a leak found at exit fails it too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-asan"}
