@@ -17,9 +17,11 @@ failed() {
     failures=$((failures + 1))
 }
 
-# What the command sees: its DISPLAY, and whether that display's socket is
-# there while it runs. Then it waits a moment, so that two runs overlap.
-probe='echo "$DISPLAY"; [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] && echo up; sleep 1; exit 7'
+# What the command sees: its DISPLAY, whether that display's socket is there
+# while it runs, and the socket's inode, which tells this server's socket
+# from that of a later server on the same number. Then it waits a moment,
+# so that two runs overlap.
+probe='socket=/tmp/.X11-unix/X${DISPLAY#:}; echo "$DISPLAY"; [ -S "$socket" ] && echo up; stat -c %i "$socket"; sleep 1; exit 7'
 status=0
 bash "$wrapper" bash -c "$probe" >"$work/one" 2>&1 &
 one=$!
@@ -39,10 +41,14 @@ else
     failed "two at once did not get two displays: '$first' and '$second'"
 fi
 [ $status -eq 7 ] && ok "the command's status came back" || failed "status $status, not the command's 7"
-if [ -n "$first" ] && [ ! -e "/tmp/.X11-unix/X${first#:}" ] && [ ! -e "/tmp/.X${first#:}-lock" ]; then
-    ok "display $first was gone after"
+# The server itself, not its display number, which another test may take
+# at once: its socket is gone, or is another server's.
+socket="/tmp/.X11-unix/X${first#:}"
+inode=$(sed -n 3p "$work/one")
+if [[ $inode =~ ^[0-9]+$ ]] && [ "$(stat -c %i "$socket" 2>/dev/null)" != "$inode" ]; then
+    ok "the server of display $first was gone after"
 else
-    failed "display $first was left behind"
+    failed "the server of display $first was left behind (socket inode '$inode')"
 fi
 
 # No Xvfb on the path: the wrapper's own tools only.
