@@ -40,7 +40,11 @@ if [[ $second == :[0-9]* ]] && [ "$second" != "$first" ]; then
 else
     failed "two at once did not get two displays: '$first' and '$second'"
 fi
-[ $status -eq 7 ] && ok "the command's status came back" || failed "status $status, not the command's 7"
+if [ $status -eq 7 ]; then
+    ok "the command's status came back"
+else
+    failed "status $status, not the command's 7"
+fi
 # The server itself, not its display number, which another test may take
 # at once: its socket is gone, or is another server's.
 socket="/tmp/.X11-unix/X${first#:}"
