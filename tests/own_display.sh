@@ -6,8 +6,8 @@
 #
 #   own_display.sh COMMAND [ARG...]
 #
-# QUORVEL_SCREEN sets the screen (default 1280x1024x24). Exits with the
-# command's status, or 125 when the server does not start.
+# The screen is 1280x1024x24. Exits with the command's status, or 125 when
+# the server does not start.
 set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-display.XXXXXX")
@@ -25,7 +25,7 @@ trap 'exit 143' TERM INT
 # The server picks a free display number itself and writes it to the pipe
 # once it accepts clients; -noreset keeps it up between one client and the next.
 mkfifo "$work/number"
-Xvfb -displayfd 3 -screen 0 "${QUORVEL_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/number" </dev/null >"$work/log" 2>&1 &
 server=$!
 number=
