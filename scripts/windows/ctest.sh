@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs CTest in the Windows build folder (build-windows/ or the folder
 # given) with the tests under Wine, side by side: one worker per processor,
-# each with a throwaway Wine prefix, home, virtual X display and Wine server
-# of its own, so that two tests running at once share none of them. CTest
-# hands each test a worker (the resource "wine"); scripts/windows/wine.sh
-# runs it there. Arguments after the folder go to ctest.
+# each with a throwaway Wine prefix (scripts/windows/prefix.sh), home,
+# virtual X display and Wine server of its own, so that two tests running
+# at once share none of them. CTest hands each test a worker (the resource
+# "wine"); scripts/windows/wine.sh runs it there. Arguments after the
+# folder go to ctest.
 #
 #   scripts/windows/ctest.sh [BUILD] [ctest arguments]
 set -euo pipefail
@@ -14,19 +15,20 @@ build=$(cd "${1:-"$root/build-windows"}" && pwd)
 shift || true
 workers=$(nproc)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wine.XXXXXX")
-export WINEPREFIX="$scratch/prefix"
+# Where the pristine prefix is kept, before HOME changes below.
+export QUORVEL_CACHE=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 # Wine writes into the home it is given (menu entries, fonts): a throwaway
-# one keeps the real home as it was.
+# one keeps the real home as it was. Each worker has its own (wine.sh).
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 mkdir -p "$HOME"
-displays=()
+servers=()
 cleanup() {
-    local worker
+    local worker pid
     for worker in "$scratch"/worker-*; do
         [ -d "$worker/prefix" ] && WINEPREFIX="$worker/prefix" wineserver -k 2>/dev/null || true
     done
-    for pid in "${displays[@]}"; do
+    for pid in "${servers[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -34,49 +36,47 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The prefix is made once, without a display so that nothing asks anything.
-# Its windows are not left to a window manager: there is none on the
-# displays, and Wine would wait two seconds for one each time a window
-# closes; like Windows itself, Wine then draws their frames.
-(
-    unset DISPLAY
-    wine wineboot --init >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-)
-wineserver -w
-[ -f "$WINEPREFIX/system.reg" ] || { echo "ctest.sh: Wine made no prefix in $WINEPREFIX" >&2; exit 1; }
-
-# Each worker's prefix is a copy. Wine only reads the DLLs of system32,
-# which are nine tenths of it: those are hard links. The links to the home
-# (Documents, Desktop, ...) point to the worker's own.
-make_worker() {
-    local worker="$scratch/worker-$1" link
-    mkdir -p "$worker/prefix" "$worker/home"
-    tar -C "$WINEPREFIX" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$worker/prefix" -xf -
-    cp -al "$WINEPREFIX/drive_c/windows/system32" "$worker/prefix/drive_c/windows/"
-    find "$worker/prefix/drive_c/users" -type l -lname "$HOME" -print0 |
-        while IFS= read -r -d '' link; do ln -sfn "$worker/home" "$link"; done
-    # The server outlives each test, so that the next one finds Wine's
-    # services running; the display goes when the server ends.
+# A worker's server outlives each test, so that the next one finds Wine's
+# services running; its display goes when the server ends.
+start_worker() {
+    local worker="$scratch/worker-$1"
+    "$root/scripts/windows/prefix.sh" "$worker/prefix" "$worker/home"
     WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config" \
         XDG_DATA_HOME="$worker/home/.local/share" \
         bash "$root/tests/own_display.sh" bash -c 'echo "$DISPLAY" >"$1.tmp" && mv "$1.tmp" "$1" && exec wineserver -f -p' \
         worker "$worker/display" </dev/null &
-    displays+=($!)
+    servers+=($!)
 }
+
+# Its windows are not left to a window manager: there is none on the
+# display, and Wine would wait two seconds for one each time a window
+# closes; as on Windows itself, Wine then draws their frames. This first
+# program also starts Wine's services, on the worker's display.
+settle_worker() {
+    local worker="$scratch/worker-$1" tries
+    for ((tries = 0; tries < 300; tries++)); do
+        [ -s "$worker/display" ] && break
+        kill -0 "${servers[$1]}" 2>/dev/null || { echo "ctest.sh: worker $1's display did not start" >&2; return 1; }
+        sleep 0.1
+    done
+    [ -s "$worker/display" ] || { echo "ctest.sh: worker $1's display did not start in 30 s" >&2; return 1; }
+    QUORVEL_WINE_WORKERS="$scratch" CTEST_RESOURCE_GROUP_0_WINE="id:$1,slots:1" \
+        "$root/scripts/windows/wine.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+}
+
 spec='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
 for ((i = 0; i < workers; i++)); do
-    make_worker "$i"
+    start_worker "$i"
     spec+="$([ "$i" -eq 0 ] || echo ,){\"id\": \"$i\", \"slots\": 1}"
 done
 echo "$spec]}]}" >"$scratch/resources.json"
+settling=()
 for ((i = 0; i < workers; i++)); do
-    for ((tries = 0; tries < 300; tries++)); do
-        [ -s "$scratch/worker-$i/display" ] && break
-        kill -0 "${displays[$i]}" 2>/dev/null || { echo "ctest.sh: worker $i's display did not start" >&2; exit 1; }
-        sleep 0.1
-    done
-    [ -s "$scratch/worker-$i/display" ] || { echo "ctest.sh: worker $i's display did not start in 30 s" >&2; exit 1; }
+    settle_worker "$i" &
+    settling+=($!)
+done
+for pid in "${settling[@]}"; do
+    wait "$pid"
 done
 
 export QUORVEL_WINE_WORKERS="$scratch"
