@@ -22,7 +22,8 @@ home=$2
 [ ! -e "$dest" ] || { echo "prefix.sh: $dest exists already" >&2; exit 1; }
 
 overrides="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-version=$(wine --version)
+# (Without wine32, Wine says so on every start: not here.)
+version=$(wine --version 2>/dev/null)
 key=$(printf '%s\n' "$version" "win64" "$overrides" | sha256sum | cut -c1-12)
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 version_name=${version%% *}

@@ -13,12 +13,8 @@ source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-ok() { echo "ok: $*"; }
-failed() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 # --- Two copies of the prefix.
 for name in one two; do
@@ -101,5 +97,4 @@ else
     failed "no workers: status $status, output: $output"
 fi
 
-[ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
-echo "all passed"
+finish
