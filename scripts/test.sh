@@ -3,8 +3,7 @@
 # does):
 #
 #   unit      the GoogleTest suites and the checks of what `cmake --install`
-#             installs (ctest -L unit, each test on an X display of its own), and the
-#             pace tests of the real timer (ctest -L pace), each alone
+#             installs (ctest -L unit, each test on an X display of its own)
 #   e2e       the real program driven from outside (ctest -L e2e; each test
 #             starts its own X display)
 #   sanitize  the whole suite again, the storm included, built with
@@ -16,8 +15,8 @@
 #             throwaway Debian root
 #   windows   the game and its tests cross-built for Windows (build-windows/)
 #             with the cached static toolkit, and the .exe built again
-#             elsewhere beside it to compare, the tests (unit, then pace)
-#             run under Wine, the installer and the portable zip made
+#             elsewhere beside it to compare, the unit tests run under
+#             Wine, the installer and the portable zip made
 #             (build-windows/package/) and, with the .exe, tried under Wine
 #             by the e2e tests
 #
@@ -26,8 +25,9 @@
 #
 # Each stage installs what is missing for it (scripts/deps.sh STAGE) and
 # builds what it needs. Fails when any stage fails, and when a stage finds no
-# test to run. ctest runs the tests side by side, one per processor; those
-# that measure the real timer's pace are marked RUN_SERIAL and run alone.
+# test to run. ctest runs the tests side by side, one per processor, and
+# runs each once: a test that fails fails the stage (the real timer's pace
+# is a benchmark figure, scripts/bench.sh, not a test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -60,11 +60,6 @@ stage_unit() {
     build_release unit
     cd "$build"
     run_ctest -L unit
-    # The pace tests hold the toolkit's timer to a few milliseconds. On a
-    # machine shared with other work a tick can come late for reasons not
-    # the game's, so a case that fails runs again, up to three times in all;
-    # a fault in the pace itself fails every time.
-    ctest --no-tests=error --repeat until-pass:3 --output-on-failure --timeout 300 -L pace
 }
 
 stage_e2e() {
@@ -97,10 +92,6 @@ stage_windows() {
     # The build, and beside it a second build of the .exe to compare.
     "$root/scripts/windows/reproducible.sh" "$root/build-windows" "${cache[@]}"
     "$root/scripts/windows/ctest.sh" "$root/build-windows" --no-tests=error -L unit --output-on-failure --timeout 300
-    # The pace tests alone afterwards, as in the unit stage, against the
-    # timer of Windows as Wine gives it.
-    "$root/scripts/windows/ctest.sh" "$root/build-windows" --no-tests=error --repeat until-pass:3 \
-        --output-on-failure --timeout 300 -L pace
     "$root/scripts/windows/e2e.sh" "$root/build-windows"
 }
 

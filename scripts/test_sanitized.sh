@@ -18,14 +18,9 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cd "$build"
-# Side by side, one per processor; the tests that measure real time run
-# alone. The checks of the scripts (label lint) build nothing to sanitize.
-# The pace tests run last, as in scripts/test.sh: a case that a busy
-# machine made late runs again, up to three times in all.
-# Each test starts its own X display.
-ctest --no-tests=error -j "$(nproc)" -LE '^(lint|pace)$' --output-on-failure --timeout 300
+# Side by side, one per processor, each once; each test starts its own X
+# display. The checks of the scripts (label lint) build nothing to sanitize.
+ctest --no-tests=error -j "$(nproc)" -LE '^lint$' --output-on-failure --timeout 300
 
 # The storm's figures, which ctest keeps to itself when the test passes.
 sed -n '/test_storm\.py/,/ passed in /p' Testing/Temporary/LastTest.log | grep -E '^(storm:|  )' || true
-
-ctest --no-tests=error --repeat until-pass:3 -L pace --output-on-failure --timeout 300

@@ -550,9 +550,10 @@ TEST_F(AboutCommandTest, GameGoesOnBehindTheDialog)
     RunAbout([&](AboutDialog&) {
         EXPECT_TRUE(view->GetTimer()->IsRunning());
         EXPECT_EQ(view->GetIntervalMs(), interval);
-        // The snake steps on the timer while the dialog is up.
+        // The snake steps on the timer while the dialog is up (the wait is
+        // WaitFor's generous default: a loaded machine's tick comes late).
         const Cell head = SnakeCells(*CurrentDocument()).front();
-        EXPECT_TRUE(WaitFor([&] { return SnakeCells(*CurrentDocument()).front() != head; }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return SnakeCells(*CurrentDocument()).front() != head; }));
     });
 
     ASSERT_EQ(CurrentView(), view);

@@ -1,10 +1,12 @@
 // The game's pace: the schedule of deadlines on its own with a clock the
 // test sets, the view keeping to it through real key and timer events, and
-// the toolkit's real timer over a few seconds.
+// the toolkit's real timer held only to what a loaded machine keeps: a tick
+// never before its deadline, never two at once, and steps that keep coming.
+// How close the real timer keeps to its deadlines is a benchmark's figure
+// (the pace in bench/report.py), not a test's.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -142,9 +144,28 @@ Clock::time_point FakeNow()
     return g_fakeNow;
 }
 
+// A game that can be brought to its shortest interval.
+class PaceGame : public GameTest
+{
+protected:
+    // Eats with a tick of its own (a snake of 22 cells eats and runs at
+    // 50 ms from then on, heading left along row 25 from (14, 25) with two
+    // free cells ahead of it) and returns when it ate; the food goes out of
+    // the way.
+    Clock::time_point EatToTheShortestInterval()
+    {
+        QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(22));
+        QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
+        const Clock::time_point ate = Clock::now();
+        Tick();
+        QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
+        return ate;
+    }
+};
+
 // The view with the test's clock: what its timer is armed for after each
 // real key and timer event.
-class PaceTest : public GameTest
+class PaceTest : public PaceGame
 {
 protected:
     void SetUp() override
@@ -161,7 +182,7 @@ protected:
 };
 
 // The view with the real clock and the toolkit's own timer.
-class RealTimerPace : public GameTest
+class RealTimer : public PaceGame
 {
 protected:
     void SetUp() override
@@ -169,18 +190,6 @@ protected:
         started = Clock::now();
         GameTest::SetUp();
         LetTheTimerTick(*view);
-    }
-
-    // Eats with a tick of its own (a snake of 22 cells eats and runs at
-    // 50 ms from then on) and returns when it ate; the food goes out of the way.
-    Clock::time_point EatToTheShortestInterval()
-    {
-        QuorvelDocumentTestAccess::SetSnake(*document, RowSnake(22));
-        QuorvelDocumentTestAccess::SetFood(*document, Cell{14, 25});
-        const Clock::time_point ate = Clock::now();
-        Tick();
-        QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
-        return ate;
     }
 
     // Just before the game's schedule started.
@@ -250,6 +259,97 @@ TEST_F(PaceTest, ViewArmsItsOneShotTimerForTheNextDeadline)
     }
 }
 
+// At 50 ms, where a timer that re-arms from each tick's handling drifts
+// fastest: late ticks and stalls, each tick's step taken, over two seconds.
+TEST_F(PaceTest, AtTheShortestIntervalLateTicksNeverAddUp)
+{
+    struct Due
+    {
+        int atMs;
+        int armedMs;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Due> ticks;
+    };
+    // Forty ticks, each late by 0 to 25 ms (25 is half the interval): the
+    // timer is armed for what is left to the next multiple of 50 each
+    // time, so the fortieth tick is still due at 2000 ms.
+    std::vector<Due> late;
+    for (int k = 1; k <= 40; ++k)
+    {
+        const int lateness = (k * 7) % 26;
+        late.push_back({50 * k + lateness, 50 - lateness});
+    }
+    const Case cases[] = {
+        {"forty late ticks", late},
+        // Due at 250, handled at 430 (held up 180 ms): one step, then a
+        // full interval; the deadlines at 300 and 350 and 400 are dropped.
+        {"a stall at the fifth tick",
+         {{50, 50}, {100, 50}, {150, 50}, {200, 50}, {430, 50}, {480, 50}, {545, 35}, {580, 50}}},
+        // Due at 100, handled at 126: just over half an interval late.
+        {"just over half an interval late", {{50, 50}, {126, 50}, {176, 50}, {230, 46}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NewGame();
+        g_fakeNow = At(0);
+        QuorvelViewTestAccess::UseClock(*view, FakeNow);
+        EatToTheShortestInterval();
+        ASSERT_EQ(view->GetIntervalMs(), 50);
+        ASSERT_EQ(ArmedMs(), 50);
+        int column = 14;
+        for (const Due& t : c.ticks)
+        {
+            SCOPED_TRACE(t.atMs);
+            g_fakeNow = At(t.atMs);
+            Tick();
+            column = (column + 24) % 25;
+            EXPECT_EQ(SnakeCells(*document).front(), (Cell{column, 25})) << "one step a tick";
+            EXPECT_EQ(ArmedMs(), t.armedMs);
+            EXPECT_EQ(view->GetIntervalMs(), 50);
+        }
+        EXPECT_FALSE(document->IsGameOver());
+    }
+}
+
+TEST_F(PaceTest, TheScheduleGoesOnAfterGameOver)
+{
+    // Heading left into its own body.
+    QuorvelDocumentTestAccess::SetSnake(*document, {{15, 25}, {15, 24}, {14, 24}, {14, 25}, {14, 26}});
+    const struct
+    {
+        int atMs;
+        int armedMs;
+    } ticks[] = {{300, 300}, {620, 280}, {1500, 300}, {1800, 300}};
+    for (const auto& t : ticks)
+    {
+        SCOPED_TRACE(t.atMs);
+        g_fakeNow = At(t.atMs);
+        Tick();
+        EXPECT_TRUE(document->IsGameOver());
+        EXPECT_EQ(ArmedMs(), t.armedMs);
+        EXPECT_TRUE(view->GetTimer()->IsRunning());
+    }
+}
+
+TEST_F(PaceTest, NewGameStartsAFreshScheduleAtTheStartingInterval)
+{
+    EatToTheShortestInterval();
+    ASSERT_EQ(ArmedMs(), 50);
+    // The new game's view keeps the real clock: armed for a full 300 ms,
+    // less only what making the game took.
+    const Clock::time_point before = Clock::now();
+    NewGame();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    EXPECT_EQ(view->GetIntervalMs(), 300);
+    EXPECT_LE(ArmedMs(), 300);
+    EXPECT_GE(ArmedMs(), 300 - took - 1);
+    EXPECT_TRUE(view->GetTimer()->IsRunning());
+}
+
 namespace
 {
 
@@ -288,80 +388,98 @@ double MsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// A timer armed for a whole number of milliseconds, rounded to the nearest,
+// may come that much early, and the toolkit's own clock may lag the test's
+// by a fraction of one: the slack of every "never before" below. A tick
+// that caught up would come tens of milliseconds early.
+constexpr double kSlackMs = 2;
+// Waits long enough for a machine that other work keeps busy.
+constexpr int kGenerousMs = 30000;
+
 } // namespace
 
-// With the toolkit's own timer: a timer that counts each interval from when
-// its tick was handled falls a little further behind with every tick.
-TEST_F(RealTimerPace, FortyTicksAt50MsTakeTwoSeconds)
+TEST_F(RealTimer, FirstTickComesNotBeforeItsInterval)
+{
+    TickRecorder recorder(*view);
+    ASSERT_TRUE(WaitFor([&] { return !recorder.times.empty(); }, kGenerousMs)) << "no tick came";
+    EXPECT_GE(MsBetween(started, recorder.times[0]), 300 - kSlackMs);
+    // Left along its row, one cell a tick (a loaded machine may let a
+    // second one come before the wait ends).
+    const int ticks = static_cast<int>(recorder.times.size());
+    EXPECT_EQ(SnakeCells(*document).front(), (Cell{15 - ticks, 25}));
+    EXPECT_EQ(view->GetIntervalMs(), 300);
+    EXPECT_TRUE(view->GetTimer()->IsRunning());
+}
+
+TEST_F(RealTimer, StepsKeepComingNeverBeforeTheirDeadlines)
 {
     TickRecorder recorder(*view);
     const Clock::time_point ate = EatToTheShortestInterval();
     ASSERT_EQ(view->GetIntervalMs(), 50);
     recorder.times.clear();
 
-    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 40; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 20; }, kGenerousMs)) << "the steps stopped";
     for (size_t k = 0; k < recorder.times.size(); ++k)
     {
-        // Never before its deadline (a millisecond of rounding aside).
         SCOPED_TRACE(k + 1);
-        EXPECT_GE(MsBetween(ate, recorder.times[k]), 50.0 * (k + 1) - 1.5);
+        // Deadlines are start + n x 50 ms, or later after a stall.
+        EXPECT_GE(MsBetween(ate, recorder.times[k]), 50.0 * (k + 1) - kSlackMs) << "a tick before its deadline";
+        // However late one came, the next is at least half an interval after it.
+        if (k > 0)
+        {
+            EXPECT_GE(MsBetween(recorder.times[k - 1], recorder.times[k]), 25 - kSlackMs) << "two steps at once";
+        }
     }
-    // The last ten on time, give or take a loaded machine's delay: by then a
-    // timer that re-arms from each tick's handling is some 30 ms behind.
-    std::vector<double> late;
-    for (size_t k = 30; k < 40; ++k)
-        late.push_back(MsBetween(ate, recorder.times[k]) - 50.0 * (k + 1));
-    std::nth_element(late.begin(), late.begin() + 5, late.end());
-    EXPECT_LT(late[5], 15.0) << "the pace drifts";
+    // A step each tick: the head went as many cells left along its row.
+    const int ticks = static_cast<int>(recorder.times.size());
+    EXPECT_EQ(SnakeCells(*document).front(), (Cell{((14 - ticks) % 25 + 25) % 25, 25}));
     EXPECT_FALSE(document->IsGameOver());
 }
 
-TEST_F(RealTimerPace, AfterAStallTheLateTickIsTheOneStepThenAFullInterval)
+TEST_F(RealTimer, AfterAStallNothingBursts)
 {
     TickRecorder recorder(*view);
     EatToTheShortestInterval();
     recorder.times.clear();
-    // The fifth tick, due at 250 ms, is held up 180 ms before the view
-    // handles it: that step is the only one, and the next comes a full 50 ms
-    // after it, then every 50 ms. A machine's load can only make them later.
+    // The fifth tick is held up 180 ms before the view handles it: that step
+    // is the only one, and the next comes at least a full 50 ms after it,
+    // then on a grid from there. A machine's load can only make them later.
     recorder.stallAt = 5;
     recorder.stallMs = 180;
 
-    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 8; }, 4000));
-    // The toolkit's timer counts from the start of the event loop's pass, so
-    // a tick may come early by what handling the one before took: 10 ms of
-    // slack, where a step that caught up would come 49 ms early.
-    const double slack = 10;
-    EXPECT_GE(MsBetween(recorder.times[4], recorder.times[5]), 180 + 50 - slack) << "a missed tick caught up";
-    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[6]), 50 - slack);
-    // On the new grid: late ticks after it do not push the later ones back.
-    EXPECT_GE(MsBetween(recorder.times[5], recorder.times[7]), 100 - slack);
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 9; }, kGenerousMs)) << "the steps stopped";
+    const Clock::time_point stalled = recorder.times[4];
+    for (size_t k = 5; k < recorder.times.size(); ++k)
+    {
+        SCOPED_TRACE(k + 1);
+        const double fromTheStall = MsBetween(stalled, recorder.times[k]);
+        EXPECT_GE(fromTheStall, 180 + 50.0 * (k - 4) - kSlackMs) << "a missed tick caught up";
+        EXPECT_GE(MsBetween(recorder.times[k - 1], recorder.times[k]), 25 - kSlackMs) << "two steps at once";
+    }
 }
 
-TEST_F(RealTimerPace, TurningKeyLeavesTheScheduleAndEatingRestartsIt)
+TEST_F(RealTimer, TurningKeyThatEatsWaitsAFullNewInterval)
 {
     TickRecorder recorder(*view);
-    // A new game: ticks at 300 and 600 ms.
-    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 1; }, 3000));
-    const Clock::time_point first = recorder.times[0];
-    EXPECT_GE(MsBetween(started, first), 300 - 1.5);
-
-    // A turn a third of the way to the next tick, which stays where it was
-    // rather than moving to 300 ms after the key.
-    ASSERT_TRUE(WaitFor([&] { return Clock::now() - first >= milliseconds(100); }, 1000));
-    ASSERT_TRUE(PressKey(WXK_UP));
-    ASSERT_EQ(recorder.times.size(), 1u);
-    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 2; }, 3000));
-    const double second = MsBetween(started, recorder.times[1]);
-    EXPECT_GE(second, 600 - 1.5);
-    EXPECT_LT(second, 600 + 50) << "the turning key moved the schedule";
-
-    // The third tick eats: the fourth comes a full 335 ms after it.
+    // Most of the first interval, events flowing; then a turn that eats.
+    // The food goes above the head as it is then: on a loaded machine the
+    // first tick may have come first.
+    ASSERT_TRUE(WaitFor([&] { return Clock::now() - started >= milliseconds(200); }));
     const Cell head = SnakeCells(*document).front();
-    QuorvelDocumentTestAccess::SetFood(*document, Cell{head.x, head.y - 1});
-    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 4; }, 3000));
+    const Cell food{head.x, head.y - 1};
+    QuorvelDocumentTestAccess::SetFood(*document, food);
+    const size_t before = recorder.times.size();
+    const Clock::time_point eaten = Clock::now();
+    ASSERT_TRUE(PressKey(WXK_UP));
     ASSERT_EQ(document->GetScore(), 10u);
-    const double afterEating = MsBetween(recorder.times[2], recorder.times[3]);
-    EXPECT_GE(afterEating, 335 - 2);
-    EXPECT_LT(afterEating, 335 + 50);
+    QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
+    EXPECT_EQ(view->GetIntervalMs(), 335);
+
+    // Not at the old schedule's next deadline (at most 100 ms away when no
+    // tick came first), but a full 335 ms after the key.
+    ASSERT_TRUE(WaitFor([&] { return recorder.times.size() > before; }, kGenerousMs)) << "no tick came";
+    EXPECT_GE(MsBetween(eaten, recorder.times[before]), 335 - kSlackMs);
+    // Up from the food, one cell a tick.
+    const int ticks = static_cast<int>(recorder.times.size() - before);
+    EXPECT_EQ(SnakeCells(*document).front(), (Cell{food.x, food.y - ticks}));
 }

@@ -59,24 +59,6 @@ protected:
 
 } // namespace
 
-TEST_F(ViewTest, FirstTickMovesLeftAfter300Ms)
-{
-    // The real timer, not a simulated tick.
-    LetTheTimerTick(*view);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] { return Head() != Cell{15, 25}; }, 2000));
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    // Left along its row. A busy machine can hold the loop up long enough
-    // for the catch-up ticks to follow at once, so the head may be further on.
-    EXPECT_EQ(Head().y, 25);
-    EXPECT_LT(Head().x, 15);
-    EXPECT_GE(Head().x, 15 - elapsed / 300);
-    EXPECT_GE(elapsed, 250);
-    EXPECT_EQ(view->GetIntervalMs(), 300);
-    EXPECT_TRUE(view->GetTimer()->IsRunning());
-}
-
 TEST_F(ViewTest, ArrowKeysSteer)
 {
     struct Case
@@ -191,33 +173,6 @@ TEST_F(ViewTest, EatingSetsTheIntervalByLength)
         EXPECT_GE(view->GetTimer()->GetInterval(), c.intervalMs - took - 1);
         EXPECT_TRUE(view->GetTimer()->IsRunning());
     }
-}
-
-TEST_F(ViewTest, TurningKeyThatEatsRestartsTheTimerAtOnce)
-{
-    // Let most of the first interval pass, events flowing, then eat with a
-    // turn. The food goes above the head as it is then: a slow run may have
-    // let the first tick come first.
-    LetTheTimerTick(*view);
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(200); }));
-    const Cell food{Head().x, Head().y - 1};
-    QuorvelDocumentTestAccess::SetFood(*document, food);
-    const auto eaten = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PressKey(WXK_UP));
-    ASSERT_EQ(document->GetScore(), 10u);
-    EXPECT_EQ(view->GetIntervalMs(), 335);
-
-    // The next tick comes a full new interval after the step, not at the old schedule.
-    ASSERT_TRUE(WaitFor([&] { return Head() != food; }, 2000));
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - eaten).count();
-    EXPECT_GE(elapsed, 300);
-    // Up from the food; further than one cell only when a busy machine held
-    // the loop up past more than one deadline.
-    EXPECT_EQ(Head().x, food.x);
-    EXPECT_LT(Head().y, food.y);
-    EXPECT_GE(Head().y, food.y - elapsed / 335);
 }
 
 TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
