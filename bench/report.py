@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Runs every benchmark beside its floor and prints one table.
 
-Usage: report.py BENCH_DIR [--quick] [--json FILE]
+Usage: report.py BENCH_DIR [--quick] [--pace] [--json FILE]
 
 Needs DISPLAY (an X server at least 3840 x 2450: the canvas grows to
 3840 x 2400 under the frame's menu bar). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
 quorvel_minimal_frame; strace measures the pace. --quick runs everything
-briefly, to check the harness rather than to take figures.
+briefly, to check the harness rather than to take figures. --pace
+measures the pace alone (about two minutes): the mean interval and its
+99th percentile at 300 and 50 ms, each against its target.
 """
 
 import argparse
@@ -237,51 +239,53 @@ def table(bench, cpu, start_up, pace):
         value, floor = bench.get(name), bench.get(floor_name)
         return value, floor, (value / floor if value and floor else None)
 
-    for n in ["3", "100", "1250"]:
-        value, floor, ratio = pair(f"Step/{n}", f"StepFloor/{n}")
-        share = f"{value / TICK_US * 100:.3f}% of the tick" if value else ""
-        row(f"Game step, snake of {n}", fmt_time(value), fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", share, None)
-    for size in SIZES:
-        value, floor, ratio = pair(f"Redraw/{size}", f"RedrawFloor/{size}")
-        big = size != "400/275"
-        row(f"Redraw + blit, {size.replace('/', '×')}", fmt_time(value), fmt_time(floor),
-            f"{ratio:.2f}x" if ratio else "—", "≤ 2.5x floor" if big else "(see whole step)",
-            (ratio is not None and ratio <= 2.5) if big else None)
-    limits = {"400/275": 2.0, "1920/1080": 10.0}
-    for size in SIZES:
-        value, floor, ratio = pair(f"WholeStep/{size}", f"RedrawFloor/{size}")
-        share = value / TICK_US * 100 if value else None
-        limit = limits.get(size)
-        row(f"Whole step (tick to end of blit), {size.replace('/', '×')}", fmt_time(value)
-            + (f" = {share:.2f}% of 50 ms" if share is not None else ""), fmt_time(floor),
-            f"{ratio:.2f}x" if ratio else "—", f"< {limit:g}% of 50 ms" if limit else "—",
-            (share is not None and share < limit) if limit else None)
-    # The step's cost should not grow with the window: the largest beside
-    # the smallest, where the floor is a whole-window picture at each size.
-    big, small = bench.get("WholeStep/3840/2160"), bench.get("WholeStep/400/275")
-    big_floor, small_floor = bench.get("RedrawFloor/3840/2160"), bench.get("RedrawFloor/400/275")
-    if big and small:
-        growth = big / small
-        row("Whole step, 3840×2160 against 400×275", fmt_time(big) + " vs " + fmt_time(small),
-            f"{big_floor / small_floor:.1f}x (whole-window floor)" if big_floor and small_floor else "—",
-            f"{growth:.2f}x", "≤ 1.5x and < 0.3 ms", growth <= 1.5 and big < 300)
-    value, floor, ratio = pair("WholeStep/1920/1080@2x", "RedrawFloor/1920/1080@2x")
-    if value:
-        share = value / TICK_US * 100
-        row("Whole step at scale 2, 3840×2160 device pixels (1920×1080 logical)",
-            f"{fmt_time(value)} = {share:.2f}% of 50 ms", fmt_time(floor), f"{ratio:.2f}x" if ratio else "—",
-            "< 2% of 50 ms", share < 2)
-    value, floor, ratio = pair("TurningKey/400/275", "RedrawFloor/400/275")
-    row("Turning key (key event to end of blit), 400×275",
-        fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
-        f"{ratio:.2f}x" if ratio else "—", "—", None)
-    for size, suffix, label in [("3840/2160", "", "scale 1"), ("3840/2160", "@2x", "scale 2"),
-                                ("3840/2400", "", "scale 1"), ("3840/2400", "@2x", "scale 2")]:
-        value, floor, ratio = pair(f"Resize/{size}{suffix}", f"ResizeFloor/{size}{suffix}")
+    # Missing when only the pace was measured.
+    if bench:
+        for n in ["3", "100", "1250"]:
+            value, floor, ratio = pair(f"Step/{n}", f"StepFloor/{n}")
+            share = f"{value / TICK_US * 100:.3f}% of the tick" if value else ""
+            row(f"Game step, snake of {n}", fmt_time(value), fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", share, None)
+        for size in SIZES:
+            value, floor, ratio = pair(f"Redraw/{size}", f"RedrawFloor/{size}")
+            big = size != "400/275"
+            row(f"Redraw + blit, {size.replace('/', '×')}", fmt_time(value), fmt_time(floor),
+                f"{ratio:.2f}x" if ratio else "—", "≤ 2.5x floor" if big else "(see whole step)",
+                (ratio is not None and ratio <= 2.5) if big else None)
+        limits = {"400/275": 2.0, "1920/1080": 10.0}
+        for size in SIZES:
+            value, floor, ratio = pair(f"WholeStep/{size}", f"RedrawFloor/{size}")
+            share = value / TICK_US * 100 if value else None
+            limit = limits.get(size)
+            row(f"Whole step (tick to end of blit), {size.replace('/', '×')}", fmt_time(value)
+                + (f" = {share:.2f}% of 50 ms" if share is not None else ""), fmt_time(floor),
+                f"{ratio:.2f}x" if ratio else "—", f"< {limit:g}% of 50 ms" if limit else "—",
+                (share is not None and share < limit) if limit else None)
+        # The step's cost should not grow with the window: the largest beside
+        # the smallest, where the floor is a whole-window picture at each size.
+        big, small = bench.get("WholeStep/3840/2160"), bench.get("WholeStep/400/275")
+        big_floor, small_floor = bench.get("RedrawFloor/3840/2160"), bench.get("RedrawFloor/400/275")
+        if big and small:
+            growth = big / small
+            row("Whole step, 3840×2160 against 400×275", fmt_time(big) + " vs " + fmt_time(small),
+                f"{big_floor / small_floor:.1f}x (whole-window floor)" if big_floor and small_floor else "—",
+                f"{growth:.2f}x", "≤ 1.5x and < 0.3 ms", growth <= 1.5 and big < 300)
+        value, floor, ratio = pair("WholeStep/1920/1080@2x", "RedrawFloor/1920/1080@2x")
         if value:
-            row(f"Resize (size event to end of blit), {size.replace('/', '×')} device pixels, {label}", fmt_time(value),
-                fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", "≤ 1x floor",
-                ratio is not None and ratio <= 1.0)
+            share = value / TICK_US * 100
+            row("Whole step at scale 2, 3840×2160 device pixels (1920×1080 logical)",
+                f"{fmt_time(value)} = {share:.2f}% of 50 ms", fmt_time(floor), f"{ratio:.2f}x" if ratio else "—",
+                "< 2% of 50 ms", share < 2)
+        value, floor, ratio = pair("TurningKey/400/275", "RedrawFloor/400/275")
+        row("Turning key (key event to end of blit), 400×275",
+            fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
+            f"{ratio:.2f}x" if ratio else "—", "—", None)
+        for size, suffix, label in [("3840/2160", "", "scale 1"), ("3840/2160", "@2x", "scale 2"),
+                                    ("3840/2400", "", "scale 1"), ("3840/2400", "@2x", "scale 2")]:
+            value, floor, ratio = pair(f"Resize/{size}{suffix}", f"ResizeFloor/{size}{suffix}")
+            if value:
+                row(f"Resize (size event to end of blit), {size.replace('/', '×')} device pixels, {label}", fmt_time(value),
+                    fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", "≤ 1x floor",
+                    ratio is not None and ratio <= 1.0)
     for size in ["400/275", "1920/1080"]:
         program, floor = cpu.get((size, "program")), cpu.get((size, "floor"))
         if not program or not floor:
@@ -335,21 +339,24 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bench_dir")
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--pace", action="store_true", help="measure the pace alone")
     parser.add_argument("--json")
     args = parser.parse_args()
 
     print(f"Machine: {machine()}; {datetime.date.today()}", flush=True)
-    print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)
-    bench, errors = run_google_benchmark(args.bench_dir, args.quick)
-    print("Timing a step at scale 2 ...", file=sys.stderr, flush=True)
-    scaled_bench, scaled_errors = run_google_benchmark(args.bench_dir, args.quick, scale=2,
-                                                       only="^(WholeStep|RedrawFloor)/1920/1080|^Resize(Floor)?/")
-    bench.update(scaled_bench)
-    errors += scaled_errors
-    print("Measuring processor use in play ...", file=sys.stderr, flush=True)
-    cpu = run_processor_use(args.bench_dir, args.quick)
-    print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
-    start_up = run_start_up(args.bench_dir, args.quick)
+    bench, errors, cpu, start_up = {}, [], {}, {}
+    if not args.pace:
+        print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)
+        bench, errors = run_google_benchmark(args.bench_dir, args.quick)
+        print("Timing a step at scale 2 ...", file=sys.stderr, flush=True)
+        scaled_bench, scaled_errors = run_google_benchmark(
+            args.bench_dir, args.quick, scale=2, only="^(WholeStep|RedrawFloor)/1920/1080|^Resize(Floor)?/")
+        bench.update(scaled_bench)
+        errors += scaled_errors
+        print("Measuring processor use in play ...", file=sys.stderr, flush=True)
+        cpu = run_processor_use(args.bench_dir, args.quick)
+        print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
+        start_up = run_start_up(args.bench_dir, args.quick)
     print("Measuring the pace from outside ...", file=sys.stderr, flush=True)
     pace = run_pace(args.bench_dir, args.quick)
 
