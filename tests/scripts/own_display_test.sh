@@ -14,10 +14,16 @@ trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/checks.sh"
 
 # What the command sees: its DISPLAY, whether that display's socket is there
-# while it runs, and the socket's inode, which tells this server's socket
-# from that of a later server on the same number. Then it waits a moment,
-# so that two runs overlap.
-probe='socket=/tmp/.X11-unix/X${DISPLAY#:}; echo "$DISPLAY"; [ -S "$socket" ] && echo up; stat -c %i "$socket"; sleep 1; exit 7'
+# while it runs, and its server, the wrapper's Xvfb child, as its process id
+# and start time, which tell it from a later process of the same id. (A
+# socket's inode does not: a later server's socket may get the same one.)
+# Then it waits a moment, so that two runs overlap.
+probe='socket=/tmp/.X11-unix/X${DISPLAY#:}; echo "$DISPLAY"; [ -S "$socket" ] && echo up
+for stat in /proc/[0-9]*/stat; do
+    read -r pid comm _ parent _ 2>/dev/null <"$stat" || continue
+    [ "$parent" = "$PPID" ] && [ "$comm" = "(Xvfb)" ] && echo "$pid $(cut -d" " -f22 "$stat")"
+done
+sleep 1; exit 7'
 status=0
 bash "$wrapper" bash -c "$probe" >"$work/one" 2>&1 &
 one=$!
@@ -42,13 +48,14 @@ else
     failed "status $status, not the command's 7"
 fi
 # The server itself, not its display number, which another test may take
-# at once: its socket is gone, or is another server's.
-socket="/tmp/.X11-unix/X${first#:}"
-inode=$(sed -n 3p "$work/one")
-if [[ $inode =~ ^[0-9]+$ ]] && [ "$(stat -c %i "$socket" 2>/dev/null)" != "$inode" ]; then
+# at once: its process is gone, or its id is another process's.
+read -r pid started < <(sed -n 3p "$work/one") || true
+if ! [[ ${pid:-} =~ ^[0-9]+$ && ${started:-} =~ ^[0-9]+$ ]]; then
+    failed "the command found no Xvfb of the wrapper's: '$(sed -n 3p "$work/one")'"
+elif [ "$(cut -d' ' -f22 "/proc/$pid/stat" 2>/dev/null)" != "$started" ]; then
     ok "the server of display $first was gone after"
 else
-    failed "the server of display $first was left behind (socket inode '$inode')"
+    failed "the server of display $first was left behind (process $pid)"
 fi
 
 # No Xvfb on the path: the wrapper's own tools only.
