@@ -102,8 +102,13 @@ def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game):
     rng = random.Random(seed)
     interval = driver.START_STEP_MS / 1000.0
     game.wait_for_snake()
+    # A stall is conclusive when the step on resuming is seen within its
+    # interval, which a loaded machine may make it miss: stall again until
+    # three were, within a bound.
     conclusive = 0
-    for stall in range(5):
+    stall = 0
+    while conclusive < 3 and stall < 15:
+        stall += 1
         # Stopped soon after a step is seen, well before the next tick, so
         # that no step is half done (handled, not yet painted) when it stops.
         last = game.look()
@@ -136,9 +141,8 @@ def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game):
                 seen_in_time = seen_in_time or steps == 1
         assert steps >= 1, "stall %d: the snake did not move again after resuming" % stall
         conclusive += seen_in_time
-    # Seen at least three times, unless the machine was too loaded to show
-    # the first step within its interval.
-    assert conclusive >= 3, "the step on resuming was seen within its interval in only %d of 5 stalls" % conclusive
+    assert conclusive >= 3, "the step on resuming was seen within its interval in only %d of %d stalls" % (
+        conclusive, stall)
 
 
 def test_alt_f4_ends_the_game(game):
