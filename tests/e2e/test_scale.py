@@ -124,23 +124,41 @@ def test_a_change_of_scale_while_running_redraws_everything_at_the_new_scale(pro
                    "the window did not grow to twice its size at scale 2 (it is %s, was %s)"
                    % (game.geometry(), before))
         assert game.geometry().height == 2 * before.height, "the window kept its width but not its height"
-        # The menu bar grew with the scale: find the canvas afresh.
-        image = game.capture_window()
-        top = game.menu_bar_height(image)
-        two = driver.Picture(image.crop((0, top, image.width, image.height)), 0)
-        assert two.image.size == (2 * width, 2 * height), \
-            "the canvas at scale 2 is %s, not twice %s" % (two.image.size, (width, height))
 
+        # The stone texture left of the board, as a game started at scale 2
+        # draws it.
+        fresh = start_game(env={"GDK_SCALE": "2"}).wait_for_snake().image
+        strip = (0, 0, 2 * laid_out_board(width, height).outline[0] - 2, 2 * height)
+        expected = list(fresh.crop(strip).getdata())
+
+        # The menu bar grows with the scale too, and GTK lays it out anew
+        # after the window has grown: find the canvas afresh until it is
+        # twice its size and its texture is drawn from the 2x source,
+        # pixel for pixel: nothing of the old picture stays.
+        last = {}
+
+        def redrawn_at_scale_2():
+            image = game.capture_window()
+            top = game.menu_bar_height(image)
+            if top is None:
+                return None
+            canvas = image.crop((0, top, image.width, image.height))
+            last["size"] = canvas.size
+            if canvas.size != fresh.size:
+                return None
+            last["differing"] = sum(1 for a, b in zip(canvas.crop(strip).getdata(), expected) if a != b)
+            return canvas if last["differing"] == 0 else None
+
+        try:
+            two = wait_until(redrawn_at_scale_2, 10, "")
+        except AssertionError:
+            if last.get("size") != fresh.size:
+                raise AssertionError("the canvas at scale 2 is %s, not twice %s"
+                                     % (last.get("size"), (width, height))) from None
+            raise AssertionError("%d pixels of the texture differ from a game started at scale 2"
+                                 % last["differing"]) from None
         # The board's layout as at scale 1, drawn at the device's pixels.
-        border_is_doubled(two, laid_out_board(width, height).outline)
-        # The stone texture left of the board as a game started at scale 2
-        # draws it, pixel for pixel: nothing of the old picture is left.
-        fresh = start_game(env={"GDK_SCALE": "2"}).wait_for_snake()
-        assert fresh.image.size == two.image.size
-        strip = (0, 0, 2 * laid_out_board(width, height).outline[0] - 2, two.image.height)
-        differing = sum(1 for a, b in zip(two.image.crop(strip).getdata(), fresh.image.crop(strip).getdata())
-                        if a != b)
-        assert differing == 0, "%d pixels of the texture differ from a game started at scale 2" % differing
+        border_is_doubled(driver.Picture(two, 0), laid_out_board(width, height).outline)
     finally:
         if game:
             game.stop()
