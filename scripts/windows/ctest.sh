@@ -30,6 +30,8 @@ export WINEPREFIX="$scratch/prefix"
 # one keeps the real home as it was.
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# Wine takes the host's fonts from fontconfig: the tests see the suite's own.
+export FONTCONFIG_FILE="$root/tests/fonts.conf"
 mkdir -p "$HOME"
 cleanup() {
     wineserver -k 2>/dev/null || true

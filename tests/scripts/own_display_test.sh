@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tests/own_display.sh, which every unit test runs through: the command gets
-# a display of its own that is up while it runs and gone after, two at once
-# get two displays, the command's status comes back, and without an X server
-# to start it fails, naming why, and runs nothing.
+# a display of its own that is up while it runs and gone after, and the
+# suite's own fonts; two at once get two displays, the command's status comes
+# back, and without an X server to start it fails, naming why, and runs
+# nothing.
 #
 #     own_display_test.sh SOURCE_DIR
 set -euo pipefail
@@ -19,9 +20,9 @@ failed() {
 
 # What the command sees: its DISPLAY, whether that display's socket is there
 # while it runs, and the socket's inode, which tells this server's socket
-# from that of a later server on the same number. Then it waits a moment,
-# so that two runs overlap.
-probe='socket=/tmp/.X11-unix/X${DISPLAY#:}; echo "$DISPLAY"; [ -S "$socket" ] && echo up; stat -c %i "$socket"; sleep 1; exit 7'
+# from that of a later server on the same number, and the font configuration
+# it is given. Then it waits a moment, so that two runs overlap.
+probe='socket=/tmp/.X11-unix/X${DISPLAY#:}; echo "$DISPLAY"; [ -S "$socket" ] && echo up; stat -c %i "$socket"; echo "${FONTCONFIG_FILE:-}"; sleep 1; exit 7'
 status=0
 bash "$wrapper" bash -c "$probe" >"$work/one" 2>&1 &
 one=$!
@@ -39,6 +40,12 @@ if [[ $second == :[0-9]* ]] && [ "$second" != "$first" ]; then
     ok "two at once ran on two displays, $first and $second"
 else
     failed "two at once did not get two displays: '$first' and '$second'"
+fi
+fonts=$(sed -n 4p "$work/one")
+if [ -n "$fonts" ] && [ "$fonts" -ef "$1/tests/fonts.conf" ]; then
+    ok "the command was given the suite's fonts, $fonts"
+else
+    failed "the command was not given tests/fonts.conf but '$fonts'"
 fi
 if [ $status -eq 7 ]; then
     ok "the command's status came back"
@@ -58,7 +65,7 @@ fi
 # No Xvfb on the path: the wrapper's own tools only.
 bin="$work/bin"
 mkdir -p "$bin"
-for tool in bash mktemp mkfifo cat rm env; do
+for tool in bash dirname mktemp mkfifo cat rm env; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 status=0
