@@ -22,6 +22,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game="cmake g++ make pkg-config libwxgtk3.2-dev libglib2.0-dev python3"
 build="$game libgtest-dev libbenchmark-dev libx11-dev"
 display="xvfb xauth"
+# The one font package the GoogleTest suites draw with (tests/fonts.conf).
+fonts="fonts-dejavu-core"
 # What tests/e2e/driver.py drives and reads the program with, and the
 # settings daemon that changes GTK's scale while it runs.
 driver="$display xdotool x11-apps x11-utils imagemagick python3-pytest python3-pil xsettingsd"
@@ -30,9 +32,9 @@ tested="$build ccache"
 declare -A needs=(
     [play]="$game"
     [build]="$build"
-    [unit]="$tested $display desktop-file-utils appstream man-db imagemagick"
+    [unit]="$tested $display $fonts desktop-file-utils appstream man-db imagemagick"
     [e2e]="$tested $driver openbox weston"
-    [sanitize]="$tested $driver openbox weston desktop-file-utils appstream man-db"
+    [sanitize]="$tested $driver $fonts openbox weston desktop-file-utils appstream man-db"
     [lint]="$tested clang-tidy clang-format cppcheck devscripts"
     [package]="build-essential dpkg-dev lintian blhc debootstrap $driver"
     [bench]="$build $display python3 strace"
@@ -40,7 +42,7 @@ declare -A needs=(
     # apt's source tools for the toolkit's and libjpeg-turbo's sources, Wine
     # with its own fonts, icoutils and NSIS for the .exe and the installer,
     # and what the e2e driver needs to drive the .exe under openbox.
-    [windows]="cmake make ccache python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine icoutils nsis openbox $driver"
+    [windows]="cmake make ccache python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine $fonts icoutils nsis openbox $driver"
 )
 
 [ $# -gt 0 ] || { echo "usage: $0 PURPOSE... (one of: ${!needs[*]})" >&2; exit 2; }

@@ -6,7 +6,12 @@
 # the result and the wall time. This machine's own packages (dpkg -l) stay
 # as they were.
 #
-#     fresh_machine_test.sh [WORKDIR] [-- COMMAND...]
+#     fresh_machine_test.sh [--desktop] [WORKDIR] [-- COMMAND...]
+#
+# --desktop first adds to the root the font and theme packages that a
+# desktop install brings, with the packages they recommend, so that the
+# suite meets the fonts of a contributor's desktop and not only Debian's
+# minimal set.
 #
 # WORKDIR is build/fresh-machine unless given; it keeps the pristine root as
 # root.tar (made once; later runs need less network), the root of the last
@@ -20,6 +25,17 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work="$source_dir/build/fresh-machine"
+# The fonts and themes that ImageMagick, Ghostscript and a desktop install
+# bring beside the one font package the tests install themselves.
+desktop_packages=(fonts-liberation fonts-noto-core fonts-droid-fallback fonts-urw-base35 fonts-dejavu-extra
+    adwaita-icon-theme gnome-themes-extra)
+desktop=false
+machine="a fresh machine"
+if [ "${1:-}" = --desktop ]; then
+    desktop=true
+    machine="a fresh machine with a desktop's fonts"
+    shift
+fi
 if [ $# -gt 0 ] && [ "$1" != -- ]; then
     work=$1
     shift
@@ -54,6 +70,15 @@ made=false
 [ -f "$tarball" ] || made=true
 unpack_debian_root "$tarball" "$target" "$work" || { echo "FAIL: no fresh Debian root" >&2; exit 1; }
 $made && keep_debian_root "$tarball" "$target"
+# After the root is kept, so that the kept one stays minimal.
+if $desktop; then
+    echo "Adding the desktop's fonts and themes: ${desktop_packages[*]}"
+    { apt_in_debian_root "$target" update &&
+        apt_in_debian_root "$target" install -o APT::Install-Recommends=true "${desktop_packages[@]}"; } \
+        >"$work/desktop.log" 2>&1 ||
+        { tail -20 "$work/desktop.log"; echo "FAIL: the desktop's packages did not install" >&2; exit 1; }
+    grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$work/desktop.log" || true
+fi
 
 git clone -q --no-checkout "$source_dir" "$target/root/quorvel"
 git -C "$target/root/quorvel" checkout -q --detach "$commit"
@@ -91,8 +116,8 @@ diff <(echo "$machine_before") <(machine_packages) || machine_changed=true
 if [ $status -ne 0 ]; then
     echo "--- the last lines of $log:"
     tail -n 40 "$log"
-    echo "FAIL: '${command[*]}' on a fresh machine, status $status, in $wall (log: $log)"
+    echo "FAIL: '${command[*]}' on $machine, status $status, in $wall (log: $log)"
     exit 1
 fi
 $machine_changed && { echo "FAIL: this machine's package list changed"; exit 1; }
-echo "PASS: '${command[*]}' on a fresh machine in $wall (commit $commit; log: $log)"
+echo "PASS: '${command[*]}' on $machine in $wall (commit $commit; log: $log)"

@@ -6,9 +6,13 @@
 #
 #   own_display.sh COMMAND [ARG...]
 #
-# The screen is 1280x1024x24. Exits with the command's status, or 125 when
-# the server does not start.
+# The screen is 1280x1024x24. The server and the command see only the
+# suite's own fonts (fonts.conf beside this script), whatever this machine
+# has installed. Exits with the command's status, or 125 when the server
+# does not start.
 set -euo pipefail
+FONTCONFIG_FILE="$(cd "$(dirname "$0")" && pwd)/fonts.conf"
+export FONTCONFIG_FILE
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-display.XXXXXX")
 server=

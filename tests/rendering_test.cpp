@@ -359,14 +359,24 @@ TEST_F(RenderingTest, LayoutAtEverySize)
         wxRect board;
         std::vector<Cell> snake;
     };
+    // At 240 x 500 the board has cells of 9 at (7, 24), and the score box
+    // reaches over its top-right corner by as much as its text is high. The
+    // snake goes where the box covers whole cells: the right end of the
+    // lowest row that the box covers from top to bottom.
+    const wxRect overBoard(7, 24, 226, 451);
+    const wxRect overBox = LayOutScore(240, 0).box;
+    const int coveredRow = (overBox.GetBottom() - (overBoard.y + 8)) / 9;
+    const int firstCoveredColumn = (overBox.x - overBoard.x + 8) / 9;
+    ASSERT_GE(overBox.GetBottom(), overBoard.y + 8) << "the score box covers no row of the board";
+    ASSERT_LE(firstCoveredColumn, 22) << "the score box covers fewer than three columns of the board";
+    const std::vector<Cell> underTheBox = {{24, coveredRow}, {23, coveredRow}, {22, coveredRow}};
     const Case cases[] = {
         // min(240 / 25, 268 / 50) = 5; 126 x 251 at ((240 - 126) / 2, (268 - 251) / 2).
         {"cells of 5", {240, 268}, 5, {57, 8, 126, 251}, kNewSnake},
         // min(10, 12) = 10; 251 wide in 250: x = -1 / 2 = 0, right border just outside.
         {"right border just outside", {250, 600}, 10, {0, 49, 251, 501}, kNewSnake},
-        // min(9, 10) = 9; the score box reaches over the board's top-right
-        // corner, and the snake there is drawn over the score box.
-        {"snake over the score box", {240, 500}, 9, {7, 24, 226, 451}, {{24, 0}, {24, 1}, {23, 1}}},
+        // min(9, 10) = 9; the snake under the score box is drawn over it.
+        {"snake over the score box", {240, 500}, 9, overBoard, underTheBox},
         // min(16, 10) = 10; 501 high in 500: bottom border just outside.
         {"lower than the board", {400, 500}, 10, {74, 0, 251, 501}, kNewSnake},
         // min(5, 5) = 5; 126 x 251 in 125 x 250: both far borders outside.
@@ -387,12 +397,12 @@ TEST_F(RenderingTest, LayoutAtEverySize)
         expected.Square(c.board, c.cell, kFoodAway, kFood);
         EXPECT_TRUE(Matches(image, expected, c.name));
 
-        if (c.canvas == wxSize(240, 500))
+        if (c.snake == underTheBox)
         {
-            // The case only shows the layering if the box really is over the corner.
-            ASSERT_GE(score.box.GetBottom(), 24 + 2 * 9);
-            ASSERT_LE(score.box.x, 7 + 23 * 9);
-            EXPECT_TRUE(IsOnly(image, wxRect(223, 24, 9, 9), kSnake));
+            // Inside the box, each of the snake's squares is whole.
+            for (const Cell& cell : c.snake)
+                EXPECT_TRUE(IsOnly(image, wxRect(overBoard.x + cell.x * 9, overBoard.y + cell.y * 9, 9, 9), kSnake))
+                    << cell.x << ", " << cell.y;
         }
     }
 }

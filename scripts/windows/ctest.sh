@@ -21,6 +21,8 @@ export QUORVEL_CACHE=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 # one keeps the real home as it was. Each worker has its own (wine.sh).
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# Wine takes the host's fonts from fontconfig: the tests see the suite's own.
+export FONTCONFIG_FILE="$root/tests/fonts.conf"
 mkdir -p "$HOME"
 servers=()
 cleanup() {

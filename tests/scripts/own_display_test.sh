@@ -15,14 +15,16 @@ trap 'rm -rf "$work"' EXIT
 
 # What the command sees: its DISPLAY, whether that display's socket is there
 # while it runs, and its server, the wrapper's Xvfb child, as its process id
-# and start time, which tell it from a later process of the same id. (A
-# socket's inode does not: a later server's socket may get the same one.)
-# Then it waits a moment, so that two runs overlap.
+# and start time, which tell it from a later process of the same id (a
+# socket's inode does not: a later server's socket may get the same one),
+# and the font configuration it is given. Then it waits a moment, so that
+# two runs overlap.
 probe='socket=/tmp/.X11-unix/X${DISPLAY#:}; echo "$DISPLAY"; [ -S "$socket" ] && echo up
 for stat in /proc/[0-9]*/stat; do
     read -r pid comm _ parent _ 2>/dev/null <"$stat" || continue
     [ "$parent" = "$PPID" ] && [ "$comm" = "(Xvfb)" ] && echo "$pid $(cut -d" " -f22 "$stat")"
 done
+echo "${FONTCONFIG_FILE:-}"
 sleep 1; exit 7'
 status=0
 bash "$wrapper" bash -c "$probe" >"$work/one" 2>&1 &
@@ -41,6 +43,12 @@ if [[ $second == :[0-9]* ]] && [ "$second" != "$first" ]; then
     ok "two at once ran on two displays, $first and $second"
 else
     failed "two at once did not get two displays: '$first' and '$second'"
+fi
+fonts=$(sed -n 4p "$work/one")
+if [ -n "$fonts" ] && [ "$fonts" -ef "$1/tests/fonts.conf" ]; then
+    ok "the command was given the suite's fonts, $fonts"
+else
+    failed "the command was not given tests/fonts.conf but '$fonts'"
 fi
 if [ $status -eq 7 ]; then
     ok "the command's status came back"
@@ -61,7 +69,7 @@ fi
 # No Xvfb on the path: the wrapper's own tools only.
 bin="$work/bin"
 mkdir -p "$bin"
-for tool in bash mktemp mkfifo cat rm env; do
+for tool in bash dirname mktemp mkfifo cat rm env; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 status=0
