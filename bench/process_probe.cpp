@@ -1,10 +1,6 @@
 #include "process_probe.h"
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include <wx/app.h>
 #include <wx/window.h>
@@ -23,26 +19,6 @@ long MonotonicNs()
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
-}
-
-long PeakMemoryKib()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 ProcessProbe::~ProcessProbe()

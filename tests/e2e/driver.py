@@ -297,6 +297,10 @@ class Display:
         if window_manager:
             self.start_window_manager()
 
+    @property
+    def server_pid(self):
+        return self._server.pid
+
     def server_log(self):
         with open(os.path.join(self.workdir, "xvfb.log"), errors="replace") as f:
             return f.read()
