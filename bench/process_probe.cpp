@@ -14,9 +14,9 @@ constexpr int kSettleMs = 1000;
 
 } // namespace
 
-long MonotonicNs()
+std::int64_t MonotonicNs()
 {
-    return static_cast<long>(
+    return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
 }
@@ -79,7 +79,8 @@ void ProcessProbe::Notify()
 {
     if (m_mode == Mode::Settling)
     {
-        Finish(wxString::Format("{\"first_paint_ns\": %ld, \"peak_kib\": %ld}", m_firstPaintNs, PeakMemoryKib()));
+        Finish(wxString::Format("{\"first_paint_ns\": %lld, \"peak_kib\": %ld}",
+                                static_cast<long long>(m_firstPaintNs), PeakMemoryKib()));
     }
     else if (m_mode == Mode::ProcessorUse)
     {
