@@ -20,6 +20,9 @@ QuorvelMainFrame::QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWin
                                    const wxPoint& pos, const wxSize& size, long style)
     : wxDocParentFrame(manager, parent, id, title, pos, size, style, "frame")
 {
+    // The size is given as at 100%: where the window's pixels are the
+    // display's (Windows), the frame grows with its scale.
+    SetSize(FromDIP(size));
     CreateControls();
     Centre(wxBOTH);
 }
@@ -52,7 +55,7 @@ void QuorvelMainFrame::OnAbout(wxCommandEvent&)
 {
     // The game timer is left alone: the game goes on behind the dialog.
     AboutDialog* dialog = new AboutDialog(this, ID_ABOUT_DIALOG, _("About Quorvel..."), wxDefaultPosition,
-                                          wxSize(400, 300), kAboutDialogStyle);
+                                          FromDIP(wxSize(400, 300)), kAboutDialogStyle);
     dialog->ShowModal();
     dialog->Destroy();
 }

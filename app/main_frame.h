@@ -13,6 +13,7 @@ constexpr long kMainFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRES
 class QuorvelMainFrame : public wxDocParentFrame
 {
 public:
+    // The size in device-independent pixels, as at 100%.
     QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                      const wxPoint& pos, const wxSize& size, long style);
 

@@ -23,7 +23,9 @@
 #include "app/main_frame.h"
 #include "bench_support.h"
 #include "minimal_canvas.h"
+#include "view/board_snapshot.h"
 #include "view/canvas.h"
+#include "view/display_scale.h"
 #include "view/texture.h"
 #include "view/view.h"
 #include "test_support.h"
@@ -188,7 +190,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
             dc.SelectObject(layer);
             PrepareAsTheCanvas(dc);
         }
-        CurrentView()->DrawBoardLayer(dc, size);
+        CurrentView()->DrawBoardLayer(dc, LayOutBoard(size, PixelsPerDip(*Canvas())));
     });
 }
 

@@ -71,6 +71,9 @@ void AboutDialog::CreateControls()
 {
     wxBoxSizer* topSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer);
+    // Sizes are given as at 100%; on Windows the window's pixels are the
+    // display's, so they grow with its scale.
+    const int border = FromDIP(kBorder);
 
     // Every item but the button leaves out its bottom border, so that
     // neighbours stand one border apart.
@@ -79,34 +82,34 @@ void AboutDialog::CreateControls()
 
     wxStaticText* title = new wxStaticText(this, wxID_STATIC, _("Quorvel"), wxDefaultPosition, wxDefaultSize, 0);
     title->SetFont(TitleFont());
-    topSizer->Add(title, 0, kCentred, kBorder);
+    topSizer->Add(title, 0, kCentred, border);
 
     wxStaticText* version = new wxStaticText(this, wxID_STATIC, wxString::Format(_("v%s"), kProjectVersion),
                                              wxDefaultPosition, wxDefaultSize, 0);
-    topSizer->Add(version, 0, kCentred, kBorder);
+    topSizer->Add(version, 0, kCentred, border);
 
     wxStaticBox* developersBox = new wxStaticBox(this, wxID_ANY, _("Developers"), wxDefaultPosition, wxDefaultSize, 0);
     wxStaticBoxSizer* developersSizer = new wxStaticBoxSizer(developersBox, wxVERTICAL);
-    topSizer->Add(developersSizer, 0, kFullWidth, kBorder);
+    topSizer->Add(developersSizer, 0, kFullWidth, border);
 
     wxTextCtrl* credits = new wxTextCtrl(this, ID_CREDITS_TEXT, _("Elias (Moss) Varga,\nquorvel.example.org"),
-                                         wxDefaultPosition, wxSize(kCreditsWidth, -1),
+                                         wxDefaultPosition, FromDIP(wxSize(kCreditsWidth, -1)),
                                          wxTE_MULTILINE | wxTE_READONLY);
-    developersSizer->Add(credits, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
+    developersSizer->Add(credits, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, border);
 
     wxHyperlinkCtrl* homepage = new wxHyperlinkCtrl(this, ID_HOMEPAGE_LINK, _("Quorvel homepage"), kHomepageUrl,
                                                     wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE);
-    topSizer->Add(homepage, 0, kCentred, kBorder);
+    topSizer->Add(homepage, 0, kCentred, border);
 
     wxHyperlinkCtrl* support = new wxHyperlinkCtrl(this, ID_SUPPORT_LINK, _("Support"), kSupportUrl,
                                                    wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE);
-    topSizer->Add(support, 0, kCentred, kBorder);
+    topSizer->Add(support, 0, kCentred, border);
 
     wxStaticLine* separator = new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    topSizer->Add(separator, 0, kFullWidth, kBorder);
+    topSizer->Add(separator, 0, kFullWidth, border);
 
     wxButton* ok = new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0);
-    topSizer->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
+    topSizer->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, border);
     // Return and Space close the dialog at once: left to itself, the focus
     // would start in the credits box, where Return does nothing.
     ok->SetDefault();

@@ -22,8 +22,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game="cmake g++ make pkg-config libwxgtk3.2-dev libglib2.0-dev python3"
 build="$game libgtest-dev libbenchmark-dev libx11-dev"
 display="xvfb xauth"
-# What tests/e2e/driver.py drives and reads the program with.
-driver="$display xdotool x11-apps x11-utils imagemagick python3-pytest python3-pil"
+# What tests/e2e/driver.py drives and reads the program with, and the
+# settings daemon that changes GTK's scale while it runs.
+driver="$display xdotool x11-apps x11-utils imagemagick python3-pytest python3-pil xsettingsd"
 # The test stages' builds keep what they compiled in ccache's store.
 tested="$build ccache"
 declare -A needs=(

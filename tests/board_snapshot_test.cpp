@@ -39,7 +39,7 @@ protected:
         QuorvelDocumentTestAccess::SetSnake(document, snake);
         QuorvelDocumentTestAccess::SetFood(document, food);
         QuorvelDocumentTestAccess::SetScore(document, score);
-        BoardSnapshot shot = Capture(document, size);
+        BoardSnapshot shot = Capture(document, LayOutBoard(size, 1));
         // As the canvas lays it out: wider for a wider score.
         shot.scoreBox = wxRect(size.GetWidth() - 40 - 5 * static_cast<int>(std::to_string(score).size()), 5, 30, 20);
         return shot;
@@ -60,27 +60,65 @@ std::vector<wxRect> Rects(const wxRegion& region)
 
 TEST(BoardLayout, CentresTheBoardAndFitsTheCells)
 {
+    // Sizes in the window's pixels: on Windows at 125% to 200% the canvas
+    // of a 400 x 300 frame is that many device pixels. The cell is the
+    // largest whole number of them at which 25 x 50 cells fit; lines are
+    // the whole number at or below the scale.
     struct Case
     {
         wxSize size;
+        double pixelsPerDip;
         int cell;
+        int line;
         wxRect board;
     };
     const Case cases[] = {
-        {wxSize(400, 275), 5, wxRect(137, 12, 126, 251)},
-        {wxSize(250, 520), 10, wxRect(0, 9, 251, 501)},
-        {wxSize(263, 540), 10, wxRect(6, 19, 251, 501)},
-        // Too small for a cell: the border alone, a pixel square.
-        {wxSize(20, 40), 0, wxRect(9, 19, 1, 1)},
+        {wxSize(400, 275), 1, 5, 1, wxRect(137, 12, 126, 251)},
+        {wxSize(250, 520), 1, 10, 1, wxRect(0, 9, 251, 501)},
+        {wxSize(263, 540), 1, 10, 1, wxRect(6, 19, 251, 501)},
+        // Too small for a cell: the border alone, a line's width square.
+        {wxSize(20, 40), 1, 0, 1, wxRect(9, 19, 1, 1)},
+        {wxSize(490, 330), 1.25, 6, 1, wxRect(169, 14, 151, 301)},
+        {wxSize(588, 405), 1.5, 8, 1, wxRect(193, 2, 201, 401)},
+        {wxSize(686, 480), 1.75, 9, 1, wxRect(230, 14, 226, 451)},
+        {wxSize(784, 509), 2, 10, 2, wxRect(266, 3, 252, 502)},
+        // Ten rows short of the next cell size.
+        {wxSize(784, 499), 2, 9, 2, wxRect(278, 23, 227, 452)},
+        {wxSize(24, 48), 2, 0, 2, wxRect(11, 23, 2, 2)},
+        {wxSize(1000, 760), 3, 15, 3, wxRect(311, 3, 378, 753)},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.size.GetWidth()) + "x" + std::to_string(c.size.GetHeight()));
-        const BoardLayout layout = LayOutBoard(c.size);
+        SCOPED_TRACE(std::to_string(c.size.GetWidth()) + "x" + std::to_string(c.size.GetHeight()) + " at " +
+                     std::to_string(c.pixelsPerDip));
+        const BoardLayout layout = LayOutBoard(c.size, c.pixelsPerDip);
+        EXPECT_EQ(layout.size, c.size);
         EXPECT_EQ(layout.cellSize, c.cell);
+        EXPECT_EQ(layout.lineWidth, c.line);
         EXPECT_EQ(layout.board, c.board);
     }
-    EXPECT_EQ(CellRect(LayOutBoard(kSize), 24, 49), wxRect(137 + 120, 12 + 245, 5, 5));
+    EXPECT_EQ(CellRect(LayOutBoard(kSize, 1), 24, 49), wxRect(137 + 120, 12 + 245, 5, 5));
+    EXPECT_EQ(CellRect(LayOutBoard(wxSize(784, 509), 2), 24, 49), wxRect(266 + 240, 3 + 490, 10, 10));
+}
+
+TEST(BoardLayout, LengthsGrowWithTheScale)
+{
+    // The score box's margin of 5 and the "GAME OVER" box's of 10, rounded
+    // to the nearest whole pixel.
+    struct Case
+    {
+        double pixelsPerDip;
+        int five;
+        int ten;
+    };
+    const Case cases[] = {{1, 5, 10}, {1.25, 6, 13}, {1.5, 8, 15}, {1.75, 9, 18}, {2, 10, 20}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pixelsPerDip);
+        const BoardLayout layout = LayOutBoard(wxSize(400, 300), c.pixelsPerDip);
+        EXPECT_EQ(layout.FromDip(5), c.five);
+        EXPECT_EQ(layout.FromDip(10), c.ten);
+    }
 }
 
 TEST_F(SnapshotTest, CaptureMarksTheSnakeAndTheFood)
@@ -112,7 +150,7 @@ TEST_F(SnapshotTest, CaptureAfterGameOverShowsNoCells)
     bool ate = false;
     document.MoveDown(ate);
     ASSERT_TRUE(document.IsGameOver());
-    const BoardSnapshot shot = Capture(document, kSize);
+    const BoardSnapshot shot = Capture(document, LayOutBoard(kSize, 1));
     EXPECT_TRUE(shot.gameOver);
     EXPECT_TRUE(shot.valid);
     EXPECT_EQ(shot.cells, BoardSnapshot::Cells{});

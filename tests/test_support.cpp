@@ -44,7 +44,7 @@ void QuorvelDocumentTestAccess::SetScore(QuorvelDocument& document, wxUint32 sco
 
 wxSize QuorvelCanvasTestAccess::PictureSize(const QuorvelCanvas& canvas)
 {
-    return canvas.m_buffer.IsOk() ? canvas.m_pictureSize : wxSize();
+    return canvas.m_buffer.IsOk() ? canvas.m_layout.size : wxSize();
 }
 
 double QuorvelCanvasTestAccess::BufferScale(const QuorvelCanvas& canvas)

@@ -13,6 +13,7 @@
 #include "game/document.h"
 #include "view/board_colour.h"
 #include "view/board_snapshot.h"
+#include "view/display_scale.h"
 #include "view/view.h"
 
 namespace
@@ -34,10 +35,10 @@ void SetSmoothing(wxDC& dc, bool smooth)
         graphics->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
 }
 
-// Every line of the picture is a filled rectangle one pixel wide rather than
-// a stroke: a stroke is centred on its coordinate, and only at a scale of 1
-// does the toolkit move it half a pixel onto the pixel. At a scale of 2 it
-// would cover one device pixel on either side of the logical pixel's edge.
+// Every line of the picture is a filled rectangle rather than a stroke: a
+// stroke is centred on its coordinate, and only at a scale of 1 does the
+// toolkit move it half a pixel onto the pixel. At a scale of 2 it would
+// cover one device pixel on either side of the logical pixel's edge.
 void FillRect(wxDC& dc, const wxRect& rect, const wxColour& colour)
 {
     // A negative size would be drawn mirrored; on a canvas too small for
@@ -48,14 +49,15 @@ void FillRect(wxDC& dc, const wxRect& rect, const wxColour& colour)
     dc.DrawRectangle(rect);
 }
 
-// A box with a one-pixel frame, as a rectangle drawn with a pen of that
-// colour and a brush of the fill would be at a scale of 1.
-void DrawFramedBox(wxDC& dc, const wxRect& box, const wxColour& frame, const wxColour& fill)
+// A box with a frame of the layout's line width, as a rectangle drawn with
+// a pen of that colour and a brush of the fill would be at 100%.
+void DrawFramedBox(wxDC& dc, const BoardLayout& layout, const wxRect& box, const wxColour& frame,
+                   const wxColour& fill)
 {
     SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     FillRect(dc, box, frame);
-    FillRect(dc, wxRect(box).Deflate(1, 1), fill);
+    FillRect(dc, wxRect(box).Deflate(layout.lineWidth, layout.lineWidth), fill);
 }
 
 // A straight stretch of the snake: cells that follow one another in the list
@@ -83,31 +85,30 @@ void QuorvelView::OnDraw(wxDC* dc)
 {
     if (!dc)
         return;
-    const wxSize size = dc->GetSize();
-    DrawBoardLayer(*dc, size);
-    DrawGameLayer(*dc, size, wxRegion(wxRect(size)));
+    const wxWindow* window = GetFrame();
+    const BoardLayout layout = LayOutBoard(dc->GetSize(), window ? PixelsPerDip(*window) : 1.0);
+    DrawBoardLayer(*dc, layout);
+    DrawGameLayer(*dc, layout, wxRegion(wxRect(layout.size)));
 }
 
-void QuorvelView::DrawBoardLayer(wxDC& dc, const wxSize& size) const
+void QuorvelView::DrawBoardLayer(wxDC& dc, const BoardLayout& layout) const
 {
-    const BoardLayout layout = LayOutBoard(size);
-    DrawBoard(dc, layout.board, layout.cellSize);
+    DrawBoard(dc, layout);
 }
 
-void QuorvelView::DrawGameLayer(wxDC& dc, const wxSize& size, const wxRegion& region) const
+void QuorvelView::DrawGameLayer(wxDC& dc, const BoardLayout& layout, const wxRegion& region) const
 {
     // Checked as in the view: a plain document draws the board alone.
     const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
         return;
 
-    const BoardLayout layout = LayOutBoard(size);
-    const wxRect box = ScoreBox(dc, size, document->GetScore());
+    const wxRect box = ScoreBox(dc, layout, document->GetScore());
     if (region.Contains(box) != wxOutRegion)
-        DrawScore(dc, box, document->GetScore());
+        DrawScore(dc, layout, box, document->GetScore());
     if (document->IsGameOver())
     {
-        DrawGameOver(dc, layout.board);
+        DrawGameOver(dc, layout);
     }
     else
     {
@@ -116,22 +117,26 @@ void QuorvelView::DrawGameLayer(wxDC& dc, const wxSize& size, const wxRegion& re
     }
 }
 
-void QuorvelView::DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const
+void QuorvelView::DrawBoard(wxDC& dc, const BoardLayout& layout) const
 {
     // Frame and fill in the pen's and the brush's colours, which the canvas
     // has just set.
-    DrawFramedBox(dc, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
+    const wxRect& board = layout.board;
+    const int line = layout.lineWidth;
+    DrawFramedBox(dc, layout, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
 
     // Each line runs from just inside the border to just before the far
     // border, so it never covers the border itself.
     const wxSize cells = GetBoardSize();
     for (int i = 1; i < cells.GetWidth(); ++i)
-        FillRect(dc, wxRect(board.x + i * cellSize, board.y + 1, 1, board.height - 2), kGridColour);
+        FillRect(dc, wxRect(board.x + i * layout.cellSize, board.y + line, line, board.height - 2 * line),
+                 kGridColour);
     for (int j = 1; j < cells.GetHeight(); ++j)
-        FillRect(dc, wxRect(board.x + 1, board.y + j * cellSize, board.width - 2, 1), kGridColour);
+        FillRect(dc, wxRect(board.x + line, board.y + j * layout.cellSize, board.width - 2 * line, line),
+                 kGridColour);
 }
 
-wxRect QuorvelView::ScoreBox(const wxDC& dc, const wxSize& size, wxUint32 score) const
+wxRect QuorvelView::ScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score) const
 {
     wxCoord labelWidth = 0;
     wxCoord labelHeight = 0;
@@ -141,25 +146,27 @@ wxRect QuorvelView::ScoreBox(const wxDC& dc, const wxSize& size, wxUint32 score)
     dc.GetTextExtent(wxString::Format("%u", score), &numberWidth, &numberHeight);
 
     // A fifth of the number's height separates the two lines.
+    const int margin = layout.FromDip(kBoxMargin);
     wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
-    box.Inflate(kBoxMargin, kBoxMargin);
-    box.x = size.GetWidth() - box.width - kBoxMargin;
-    box.y = kBoxMargin;
+    box.Inflate(margin, margin);
+    box.x = layout.size.GetWidth() - box.width - margin;
+    box.y = margin;
     return box;
 }
 
-void QuorvelView::DrawScore(wxDC& dc, const wxRect& box, wxUint32 score) const
+void QuorvelView::DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score) const
 {
-    DrawFramedBox(dc, box, *wxBLACK, *wxWHITE);
+    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
     SetSmoothing(dc, true);
     // Black of its own, so the red of an earlier "GAME OVER" never carries over.
     dc.SetTextForeground(*wxBLACK);
-    const wxRect text = wxRect(box).Deflate(kBoxMargin, kBoxMargin);
+    const int margin = layout.FromDip(kBoxMargin);
+    const wxRect text = wxRect(box).Deflate(margin, margin);
     dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
     dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
 }
 
-void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
+void QuorvelView::DrawGameOver(wxDC& dc, const BoardLayout& layout) const
 {
     wxFont font = dc.GetFont();
     font.SetPointSize(kGameOverPointSize);
@@ -171,11 +178,13 @@ void QuorvelView::DrawGameOver(wxDC& dc, const wxRect& board) const
     wxCoord textHeight = 0;
     dc.GetTextExtent(text, &textWidth, &textHeight);
 
-    const wxRect box(board.x + (board.width - textWidth) / 2 - kGameOverMargin,
-                     board.y + (board.height - textHeight) / 2 - kGameOverMargin,
-                     textWidth + 2 * kGameOverMargin,
-                     textHeight + 2 * kGameOverMargin);
-    DrawFramedBox(dc, box, *wxBLACK, kGameOverFill);
+    const wxRect& board = layout.board;
+    const int margin = layout.FromDip(kGameOverMargin);
+    const wxRect box(board.x + (board.width - textWidth) / 2 - margin,
+                     board.y + (board.height - textHeight) / 2 - margin,
+                     textWidth + 2 * margin,
+                     textHeight + 2 * margin);
+    DrawFramedBox(dc, layout, box, *wxBLACK, kGameOverFill);
     SetSmoothing(dc, true);
     dc.DrawLabel(text, wxNullBitmap, box, wxALIGN_CENTER);
 }

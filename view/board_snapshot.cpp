@@ -1,16 +1,27 @@
 #include "view/board_snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/document.h"
 
-BoardLayout LayOutBoard(const wxSize& size)
+int BoardLayout::FromDip(int dips) const
+{
+    return static_cast<int>(std::lround(dips * pixelsPerDip));
+}
+
+BoardLayout LayOutBoard(const wxSize& size, double pixelsPerDip)
 {
     const wxSize cells = GetBoardSize();
     BoardLayout layout;
+    layout.size = size;
+    layout.pixelsPerDip = pixelsPerDip;
+    // Rounded down, so that lines stay one width at 125% and 150% alike; the
+    // small margin keeps 2 from becoming 1 through rounding.
+    layout.lineWidth = std::max(1, static_cast<int>(std::floor(pixelsPerDip + 1e-6)));
     layout.cellSize = std::min(size.GetWidth() / cells.GetWidth(), size.GetHeight() / cells.GetHeight());
-    const int width = cells.GetWidth() * layout.cellSize + 1;
-    const int height = cells.GetHeight() * layout.cellSize + 1;
+    const int width = cells.GetWidth() * layout.cellSize + layout.lineWidth;
+    const int height = cells.GetHeight() * layout.cellSize + layout.lineWidth;
     layout.board = wxRect((size.GetWidth() - width) / 2, (size.GetHeight() - height) / 2, width, height);
     return layout;
 }
@@ -21,10 +32,11 @@ wxRect CellRect(const BoardLayout& layout, int column, int row)
                   layout.cellSize);
 }
 
-BoardSnapshot Capture(const QuorvelDocument& document, const wxSize& size)
+BoardSnapshot Capture(const QuorvelDocument& document, const BoardLayout& layout)
 {
     BoardSnapshot shot;
-    shot.size = size;
+    shot.size = layout.size;
+    shot.pixelsPerDip = layout.pixelsPerDip;
     shot.score = document.GetScore();
     shot.gameOver = document.IsGameOver();
     shot.valid = true;
@@ -48,7 +60,8 @@ BoardSnapshot Capture(const QuorvelDocument& document, const wxSize& size)
 
 wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
 {
-    if (!before.valid || !after.valid || before.size != after.size || before.gameOver != after.gameOver)
+    if (!before.valid || !after.valid || before.size != after.size || before.pixelsPerDip != after.pixelsPerDip ||
+        before.gameOver != after.gameOver)
         return wxRegion(wxRect(after.size));
 
     // A cell's square shows the board, the snake or the food: its pixels
@@ -60,7 +73,7 @@ wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
         changed.Union(before.scoreBox);
         changed.Union(after.scoreBox);
     }
-    const BoardLayout layout = LayOutBoard(after.size);
+    const BoardLayout layout = LayOutBoard(after.size, after.pixelsPerDip);
     for (std::size_t i = 0; i < after.cells.size(); ++i)
         if (after.cells[i] != before.cells[i])
             changed.Union(CellRect(layout, static_cast<int>(i % kBoardColumns), static_cast<int>(i / kBoardColumns)));

@@ -12,15 +12,29 @@
 
 class QuorvelDocument;
 
-// Where the board lies on a canvas of a given size, in logical pixels.
+// Where the board lies on a picture of a given size, in the window's own
+// pixels (see PixelsPerDip): on Windows the device's, so that at 150% a cell
+// is a whole number of device pixels and every line falls on whole ones.
 struct BoardLayout
 {
+    // The picture's.
+    wxSize size;
+    // The window's pixels per device-independent pixel.
+    double pixelsPerDip = 1;
+    // Of the border and of every grid line and box frame.
+    int lineWidth = 1;
     int cellSize = 0;
-    // With one more pixel each way for the closing border.
+    // With one line's width more each way for the closing border.
     wxRect board;
+
+    // A length given in device-independent pixels, in the window's.
+    int FromDip(int dips) const;
 };
 
-BoardLayout LayOutBoard(const wxSize& size);
+// The largest whole number of the window's pixels per cell at which all the
+// cells fit, and lines of the whole number of pixels at or below one
+// device-independent pixel, at least one.
+BoardLayout LayOutBoard(const wxSize& size, double pixelsPerDip);
 // The square of a cell, from its top-left pixel.
 wxRect CellRect(const BoardLayout& layout, int column, int row);
 
@@ -39,6 +53,7 @@ struct BoardSnapshot
 
     Cells cells{};
     wxSize size;
+    double pixelsPerDip = 1;
     wxUint32 score = 0;
     // Where the score box was drawn; laid out from the text's extent, which
     // only a drawing context knows, so the one who draws fills it in.
@@ -49,8 +64,8 @@ struct BoardSnapshot
     bool valid = false;
 };
 
-// What the picture of this game at this size shows (all but the score box).
-BoardSnapshot Capture(const QuorvelDocument& document, const wxSize& size);
+// What the picture of this game with this layout shows (all but the score box).
+BoardSnapshot Capture(const QuorvelDocument& document, const BoardLayout& layout);
 
 // The logical region whose pixels differ between the pictures of two
 // snapshots: the cells whose content changed, and both score boxes when the

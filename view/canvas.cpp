@@ -12,6 +12,7 @@
 
 #include "game/document.h"
 #include "view/board_colour.h"
+#include "view/display_scale.h"
 #include "view/texture.h"
 #include "view/view.h"
 
@@ -19,6 +20,8 @@ namespace
 {
 
 constexpr int kCanvasFontPointSize = 8;
+// The texture's side in device-independent pixels.
+constexpr int kTexturePeriod = 131;
 // Logical pixels the buffer is made larger than the window by, on each side
 // that may grow; it is made anew when the window outgrows it or becomes
 // smaller than it by twice this.
@@ -58,8 +61,9 @@ bool QuorvelCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 void QuorvelCanvas::LoadTexture()
 {
-    // The source drawn at the scale's resolution, or the nearest one: each
-    // is marked with its scale, so that it covers 131 logical pixels.
+    // The same stones drawn at 1, 2 and 3 times the resolution. The one of
+    // at least the scale's resolution is scaled down to the scale's period,
+    // never up: at 150% the 2x source at 197 device pixels.
     struct Source
     {
         const unsigned char* bytes;
@@ -67,11 +71,21 @@ void QuorvelCanvas::LoadTexture()
     };
     const Source sources[] = {
         {kTextureJpeg, kTextureJpegSize}, {kTextureJpeg2x, kTextureJpeg2xSize}, {kTextureJpeg3x, kTextureJpeg3xSize}};
-    const int scale = std::max(1, std::min(3, static_cast<int>(std::lround(m_scale))));
-    wxMemoryInputStream stream(sources[scale - 1].bytes, sources[scale - 1].size);
-    const wxImage image(stream, wxBITMAP_TYPE_ANY, -1);
+    const int source = std::max(1, std::min(3, static_cast<int>(std::ceil(m_scale - 1e-6))));
+    wxMemoryInputStream stream(sources[source - 1].bytes, sources[source - 1].size);
+    wxImage image(stream, wxBITMAP_TYPE_ANY, -1);
     // An undecodable texture has been reported by the toolkit; tile nothing.
-    m_texture = image.IsOk() ? wxBitmap(image, -1, scale) : wxNullBitmap;
+    if (!image.IsOk())
+    {
+        m_texture = wxNullBitmap;
+        return;
+    }
+    const int period = static_cast<int>(std::lround(kTexturePeriod * m_scale));
+    if (image.GetWidth() != period)
+        image.Rescale(period, period, wxIMAGE_QUALITY_HIGH);
+    // Marked with the window's own device scale, so that it covers 131
+    // device-independent pixels of the picture.
+    m_texture = wxBitmap(image, -1, GetContentScaleFactor());
 }
 
 void QuorvelCanvas::SetView(QuorvelView* view)
@@ -98,7 +112,7 @@ void QuorvelCanvas::RebuildLayers()
     m_boardColour = BoardColour(GetBackgroundColour());
     // The texture is decoded once for each scale (m_scale is 0 until the
     // layers are first made).
-    const double scale = GetContentScaleFactor();
+    const double scale = DeviceScale(*this);
     const bool rescaled = scale != m_scale;
     if (rescaled)
     {
@@ -108,8 +122,8 @@ void QuorvelCanvas::RebuildLayers()
 
     // The size of the last size event: the window's own may lag behind it.
     const wxSize size = m_size.IsFullySpecified() ? m_size : GetClientSize();
-    const bool resized = size != m_pictureSize;
-    m_pictureSize = size;
+    const bool resized = size != m_layout.size;
+    m_layout = LayOutBoard(size, PixelsPerDip(*this));
     if (!rescaled && !resized)
         return;
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
@@ -132,7 +146,7 @@ void QuorvelCanvas::RebuildLayers()
     m_buffer = wxNullBitmap;
     // Device pixels for logical ones: the toolkit then blits them to the
     // screen as they are, and text is drawn at the screen's resolution.
-    m_buffer.CreateWithDIPSize(size + wxSize(kBufferSlack, kBufferSlack), m_scale);
+    m_buffer.CreateWithDIPSize(size + wxSize(kBufferSlack, kBufferSlack), GetContentScaleFactor());
     m_bufferDC.SelectObject(m_buffer);
 }
 
@@ -162,13 +176,13 @@ void QuorvelCanvas::ShowStep()
 
 void QuorvelCanvas::RedrawBuffer()
 {
-    if (m_layersStale || GetContentScaleFactor() != m_scale)
+    if (m_layersStale || DeviceScale(*this) != m_scale)
         RebuildLayers();
     // With no buffer (an empty window) there is nothing to draw into.
     if (!m_view || !m_buffer.IsOk())
         return;
     m_shown = CaptureGame();
-    RedrawRegion(wxRegion(wxRect(m_pictureSize)));
+    RedrawRegion(wxRegion(wxRect(m_layout.size)));
 }
 
 BoardSnapshot QuorvelCanvas::CaptureGame()
@@ -177,10 +191,10 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
     if (!document)
     {
         BoardSnapshot none;
-        none.size = m_pictureSize;
+        none.size = m_layout.size;
         return none;
     }
-    BoardSnapshot shot = Capture(*document, m_pictureSize);
+    BoardSnapshot shot = Capture(*document, m_layout);
     // The box is laid out from the text's extent: again only when the score changed.
     if (m_shown.valid && shot.score == m_shown.score && shot.size == m_shown.size)
     {
@@ -189,7 +203,7 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
     else
     {
         SetDrawingTools(m_bufferDC);
-        shot.scoreBox = m_view->ScoreBox(m_bufferDC, m_pictureSize, shot.score);
+        shot.scoreBox = m_view->ScoreBox(m_bufferDC, m_layout, shot.score);
     }
     return shot;
 }
@@ -200,12 +214,12 @@ void QuorvelCanvas::RedrawRegion(const wxRegion& region)
     // drawing the whole picture, since nothing is smoothed across the
     // region's edges. No layer is kept in a bitmap of its own: after a step
     // the region is a few cells, and after a resize it is everything.
-    // The buffer context's device coordinates are the logical pixels.
+    // The buffer context's device coordinates are the window's pixels.
     m_bufferDC.SetDeviceClippingRegion(region);
     TileTexture(m_bufferDC, region);
     SetDrawingTools(m_bufferDC);
-    m_view->DrawBoardLayer(m_bufferDC, m_pictureSize);
-    m_view->DrawGameLayer(m_bufferDC, m_pictureSize, region);
+    m_view->DrawBoardLayer(m_bufferDC, m_layout);
+    m_view->DrawGameLayer(m_bufferDC, m_layout, region);
     m_bufferDC.DestroyClippingRegion();
 }
 
@@ -216,7 +230,7 @@ void QuorvelCanvas::TileTexture(wxDC& dc, const wxRegion& region)
 
     // The tiles that meet the region's rectangles, each once.
     const wxSize step = m_texture.GetLogicalSize();
-    const wxSize size = m_pictureSize;
+    const wxSize size = m_layout.size;
     const int columns = (size.GetWidth() + step.GetWidth() - 1) / step.GetWidth();
     const int rows = (size.GetHeight() + step.GetHeight() - 1) / step.GetHeight();
     m_tiles.assign(static_cast<std::size_t>(columns) * rows, false);
@@ -244,7 +258,7 @@ void QuorvelCanvas::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     // A window moved to a screen of another scale may be painted before,
     // or without, a size or DPI event.
-    if (m_layersStale || GetContentScaleFactor() != m_scale)
+    if (m_layersStale || DeviceScale(*this) != m_scale)
     {
         RedrawBuffer();
         // All of it is new; what this paint was not asked for comes next.
@@ -257,7 +271,7 @@ void QuorvelCanvas::OnPaint(wxPaintEvent&)
         // Only the picture: the buffer's slack beyond it holds nothing shown.
         for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
         {
-            const wxRect r = rect.GetRect().Intersect(wxRect(m_pictureSize));
+            const wxRect r = rect.GetRect().Intersect(wxRect(m_layout.size));
             if (r.IsEmpty())
                 continue;
             dc.Blit(r.x, r.y, r.width, r.height, &m_bufferDC, r.x, r.y, wxCOPY, false);

@@ -14,7 +14,7 @@ class wxDPIChangedEvent;
 class wxSysColourChangedEvent;
 
 // The window that shows the game. The picture lives in an off-screen buffer
-// at the window's device pixels, at least as large as the window: the tiled
+// at the display's device pixels, at least as large as the window: the tiled
 // stone texture, the board over it and the game over that; painting copies
 // the parts of it the toolkit asks for.
 class QuorvelCanvas : public wxWindow
@@ -73,16 +73,19 @@ private:
     QuorvelView* m_view = nullptr;
     // What the last size event gave; the last one wins.
     wxSize m_size = wxDefaultSize;
-    // The device pixels per logical pixel that the bitmaps are made for.
+    // The device pixels per device-independent pixel that the layers are
+    // made for (DeviceScale); 0 until they are first made.
     double m_scale = 0;
-    // Made from the source of the scale's resolution; 131 logical pixels square.
+    // Made from a source of at least the scale's resolution; 131
+    // device-independent pixels square.
     wxBitmap m_texture;
     // The board's fill, settled with the layers.
     wxColour m_boardColour;
     // The window's size or scale or the theme changed since the layers were made.
     bool m_layersStale = true;
-    // The picture's size in logical pixels, the window's; the buffer may be larger.
-    wxSize m_pictureSize;
+    // The picture's, laid out for the window's size and scale; the buffer may
+    // be larger.
+    BoardLayout m_layout;
     // Holds the picture in its top-left corner.
     wxBitmap m_buffer;
     // Made once with the canvas; what drawing leaves on it carries over.

@@ -11,6 +11,7 @@
 #include "game/cell.h"
 #include "view/tick_schedule.h"
 
+struct BoardLayout;
 class QuorvelDocument;
 class wxRegion;
 
@@ -22,22 +23,23 @@ public:
     QuorvelView();
     ~QuorvelView() override;
 
-    // The whole picture: the board layer, then the game layer over it.
+    // The whole picture, the size of the context, at the scale of the
+    // view's window: the board layer, then the game layer over it.
     void OnDraw(wxDC* dc) override;
-    // The painters below lay the picture out for its size in logical pixels,
-    // which the context may exceed: the canvas's buffer is kept larger than
-    // the window so that a drag of its edge need not make it anew.
+    // The painters below draw the picture as laid out for its size and
+    // scale, in the window's own pixels; the context may be larger: the
+    // canvas's buffer is kept larger than the window so that a drag of its
+    // edge need not make it anew.
 
-    // The board with its border and grid, which depends only on the size of
-    // the picture.
-    void DrawBoardLayer(wxDC& dc, const wxSize& size) const;
-    // Everything over the board that meets the region (logical pixels): the
-    // score box, then the snake and the food or the "GAME OVER" box. The
-    // caller clips the context to the region; the score box, whose text is
-    // the costly part of the picture, is left out where it lies outside.
-    void DrawGameLayer(wxDC& dc, const wxSize& size, const wxRegion& region) const;
-    // Where the score box of this score lies on a picture of this size.
-    wxRect ScoreBox(const wxDC& dc, const wxSize& size, wxUint32 score) const;
+    // The board with its border and grid, which depends only on the layout.
+    void DrawBoardLayer(wxDC& dc, const BoardLayout& layout) const;
+    // Everything over the board that meets the region: the score box, then
+    // the snake and the food or the "GAME OVER" box. The caller clips the
+    // context to the region; the score box, whose text is the costly part
+    // of the picture, is left out where it lies outside.
+    void DrawGameLayer(wxDC& dc, const BoardLayout& layout, const wxRegion& region) const;
+    // Where the score box of this score lies on a picture of this layout.
+    wxRect ScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score) const;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
@@ -61,9 +63,9 @@ private:
     // Re-arms the timer for the next deadline of the schedule.
     void ArmTimer();
 
-    void DrawBoard(wxDC& dc, const wxRect& board, int cellSize) const;
-    void DrawScore(wxDC& dc, const wxRect& box, wxUint32 score) const;
-    void DrawGameOver(wxDC& dc, const wxRect& board) const;
+    void DrawBoard(wxDC& dc, const BoardLayout& layout) const;
+    void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score) const;
+    void DrawGameOver(wxDC& dc, const BoardLayout& layout) const;
     void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
     void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
 

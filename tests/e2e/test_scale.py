@@ -5,7 +5,12 @@ pixels wide, and the score's text and the stone texture are drawn at the
 device's resolution rather than doubled (a doubled picture is made of
 uniform 2 x 2 blocks of device pixels)."""
 
-from driver import BLACK, FOOD, SNAKE, laid_out_board
+import os
+import signal
+import subprocess
+
+import driver
+from driver import BLACK, FOOD, SNAKE, laid_out_board, wait_until
 
 
 def edges(image, box):
@@ -34,6 +39,19 @@ def doubled(box):
     return tuple(2 * v for v in box)
 
 
+def border_is_doubled(two, board):
+    """Asserts that the picture at scale 2 has the board's border, laid out as at
+    scale 1, on exactly twice its rectangle and two device pixels wide."""
+    x, y, w, h = board
+    X, Y, W, H = 2 * x, 2 * y, 2 * w, 2 * h
+    for ring in ((X, Y, W, H), (X + 1, Y + 1, W - 2, H - 2)):
+        off = two.outline_pixels_not_in(ring, {BLACK, FOOD, SNAKE})
+        assert off == 0, "%d pixels of the border at scale 2 are not black on %s" % (off, ring)
+    for ring in ((X - 1, Y - 1, W + 2, H + 2), (X + 2, Y + 2, W - 4, H - 4)):
+        assert two.outline_pixels_not_in(ring, {BLACK}) > W + H, \
+            "the border at scale 2 is more than two device pixels wide (black also on %s)" % (ring,)
+
+
 def test_scale_2_keeps_the_layout_and_draws_at_the_device_resolution(start_game):
     one = start_game().wait_for_snake()
     two = start_game(env={"GDK_SCALE": "2"}).wait_for_snake()
@@ -48,13 +66,7 @@ def test_scale_2_keeps_the_layout_and_draws_at_the_device_resolution(start_game)
     x, y, w, h = laid_out_board(width, height).outline
     assert one.outline_pixels_not_in((x, y, w, h), {BLACK, FOOD, SNAKE}) == 0, \
         "the board's border at scale 1 is not where the layout puts it"
-    X, Y, W, H = 2 * x, 2 * y, 2 * w, 2 * h
-    for ring in ((X, Y, W, H), (X + 1, Y + 1, W - 2, H - 2)):
-        off = two.outline_pixels_not_in(ring, {BLACK, FOOD, SNAKE})
-        assert off == 0, "%d pixels of the border at scale 2 are not black on %s" % (off, ring)
-    for ring in ((X - 1, Y - 1, W + 2, H + 2), (X + 2, Y + 2, W - 4, H - 4)):
-        assert two.outline_pixels_not_in(ring, {BLACK}) > W + H, \
-            "the border at scale 2 is more than two device pixels wide (black also on %s)" % (ring,)
+    border_is_doubled(two, (x, y, w, h))
 
     # The score's text, inside the box in the top-right corner (logical
     # 8 to 36 down, 45 to 8 from the right edge), and the texture left of
@@ -69,3 +81,68 @@ def test_scale_2_keeps_the_layout_and_draws_at_the_device_resolution(start_game)
         print("%s: %d edges at scale 1; %d of %d blocks with detail at scale 2" % (name, detail, sharp, blocks))
         assert sharp * 4 > detail, \
             "%s at scale 2 is doubled: %d of %d blocks of 2 x 2 device pixels have detail" % (name, sharp, blocks)
+
+
+class ScaleSetting:
+    """The desktop's scale as GTK reads it while it runs: an XSETTINGS
+    daemon on the display, told a new scale by a changed file and SIGHUP."""
+
+    def __init__(self, display, scale):
+        self._file = os.path.join(display.workdir, "xsettings.conf")
+        self._write(scale)
+        # GTK takes the settings whenever the daemon starts to serve them,
+        # so a program started before that still follows them.
+        self._daemon = subprocess.Popen(["xsettingsd", "-c", self._file], env=display.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+
+    def _write(self, scale):
+        with open(self._file, "w") as f:
+            f.write("Gdk/WindowScalingFactor %d\n" % scale)
+
+    def change(self, scale):
+        assert self._daemon.poll() is None, "xsettingsd has ended"
+        self._write(scale)
+        self._daemon.send_signal(signal.SIGHUP)
+
+    def stop(self):
+        driver.stop_process(self._daemon)
+
+
+def test_a_change_of_scale_while_running_redraws_everything_at_the_new_scale(program, workdir, start_game):
+    display = driver.Display(workdir=workdir)
+    setting = ScaleSetting(display, 1)
+    game = None
+    try:
+        game = driver.Game(display, [program])
+        one = game.wait_for_snake()
+        before = game.geometry()
+        width, height = one.image.size
+
+        setting.change(2)
+        wait_until(lambda: game.geometry().width == 2 * before.width, 10,
+                   "the window did not grow to twice its size at scale 2 (it is %s, was %s)"
+                   % (game.geometry(), before))
+        assert game.geometry().height == 2 * before.height, "the window kept its width but not its height"
+        # The menu bar grew with the scale: find the canvas afresh.
+        image = game.capture_window()
+        top = game.menu_bar_height(image)
+        two = driver.Picture(image.crop((0, top, image.width, image.height)), 0)
+        assert two.image.size == (2 * width, 2 * height), \
+            "the canvas at scale 2 is %s, not twice %s" % (two.image.size, (width, height))
+
+        # The board's layout as at scale 1, drawn at the device's pixels.
+        border_is_doubled(two, laid_out_board(width, height).outline)
+        # The stone texture left of the board as a game started at scale 2
+        # draws it, pixel for pixel: nothing of the old picture is left.
+        fresh = start_game(env={"GDK_SCALE": "2"}).wait_for_snake()
+        assert fresh.image.size == two.image.size
+        strip = (0, 0, 2 * laid_out_board(width, height).outline[0] - 2, two.image.height)
+        differing = sum(1 for a, b in zip(two.image.crop(strip).getdata(), fresh.image.crop(strip).getdata())
+                        if a != b)
+        assert differing == 0, "%d pixels of the texture differ from a game started at scale 2" % differing
+    finally:
+        if game:
+            game.stop()
+        setting.stop()
+        display.close()
