@@ -256,10 +256,13 @@ def test_the_installers_welcome_and_finish_pages_show_the_games_picture_drawn_fo
             try:
                 driver.wait_until(shown, 10, "")
             except AssertionError:
-                installer.capture().save(os.path.join(workdir, "%s-page.png" % page))
+                pass
+            # Kept with --keep-pictures, or when the test fails.
+            installer.capture().save(os.path.join(workdir, "%s-page-%d%%.png" % (page, scale * 100)))
+            if last[0]:
                 raise AssertionError("at %d%% the %s page does not show the game's picture drawn for %d dpi "
                                      "as it is drawn: %d pixels differ (see %s)"
-                                     % (scale * 100, page, dpi, last[0], workdir)) from None
+                                     % (scale * 100, page, dpi, last[0], workdir))
 
         page_shows_the_picture("welcome")
         if scale == 1:
