@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import driver  # noqa: E402
-from report import cpu_seconds, machine  # noqa: E402
+from report import Table, cpu_seconds, machine  # noqa: E402
 
 SCALES = (1, 2)
 # The canvas of the game's 400 x 300 frame under its menu bar at 100%, in
@@ -130,13 +130,8 @@ def run_processor_use(wines, bench_dir, quick):
 
 
 def table(start_up, cpu):
-    rows = []
-    missed = []
-
-    def row(measure, value, floor, ratio, target, met):
-        rows.append((measure, value, floor, ratio, target, "—" if met is None else ("yes" if met else "**no**")))
-        if met is False:
-            missed.append(measure)
+    figures = Table()
+    row = figures.row
 
     for scale in SCALES:
         (p_ms, p_mib), (f_ms, f_mib) = start_up[("program", scale)], start_up[("floor", scale)]
@@ -163,10 +158,7 @@ def table(start_up, cpu):
         "%.2f%% vs %.2f%%" % (big["cpu_share"] * 100, small["cpu_share"] * 100),
         "%.2fx (the floor's)" % floor_growth, "%.2fx" % growth, "≤ 1.5x", growth <= 1.5)
 
-    header = ("Measure", "Quorvel", "Floor", "Ratio", "Target", "Met")
-    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
-    lines += ["| " + " | ".join(r) + " |" for r in rows]
-    return "\n".join(lines), missed
+    return figures.text(), figures.missed
 
 
 def main():
