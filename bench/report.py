@@ -345,12 +345,17 @@ def table(bench, cpu, start_up, pace):
     return figures.text(), figures.missed
 
 
-def main():
+def arguments():
+    """BENCH_DIR [--quick] [--json FILE], as both reports take them."""
     parser = argparse.ArgumentParser()
     parser.add_argument("bench_dir")
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--json")
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    args = arguments()
 
     print(f"Machine: {machine()}; {datetime.date.today()}", flush=True)
     print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)

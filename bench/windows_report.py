@@ -14,7 +14,6 @@ windows on an X display of their own. --quick runs everything briefly, to
 check the harness rather than to take figures.
 """
 
-import argparse
 import datetime
 import json
 import os
@@ -29,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import driver  # noqa: E402
-from report import Table, cpu_seconds, machine  # noqa: E402
+from report import Table, arguments, cpu_seconds, machine  # noqa: E402
 
 SCALES = (1, 2)
 # The canvas of the game's 400 x 300 frame under its menu bar at 100%, in
@@ -162,11 +161,7 @@ def table(start_up, cpu):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("bench_dir")
-    parser.add_argument("--quick", action="store_true")
-    parser.add_argument("--json")
-    args = parser.parse_args()
+    args = arguments()
     bench_dir = os.path.abspath(args.bench_dir)
     for program in programs(bench_dir).values():
         if not os.path.isfile(program):
