@@ -57,8 +57,10 @@ wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
     const wxSize size = PictureSize(canvas);
     if (size == wxSize())
         return wxImage();
+    // The buffer's device pixels, as the screen shows them.
     wxBitmap copy;
-    copy.CreateWithDIPSize(size, BufferScale(canvas));
+    copy.Create(size * canvas.GetContentScaleFactor());
+    copy.SetScaleFactor(canvas.GetContentScaleFactor());
     {
         wxMemoryDC dc(copy);
         dc.Blit(0, 0, size.GetWidth(), size.GetHeight(), const_cast<wxMemoryDC*>(&canvas.m_bufferDC), 0, 0);

@@ -37,7 +37,8 @@ public:
     // logical pixels; empty while the canvas is empty or before its first
     // size event.
     static wxSize PictureSize(const QuorvelCanvas& canvas);
-    // Device pixels per logical pixel of the buffer; 0 without one.
+    // Device pixels per device-independent pixel that the buffer is marked
+    // with; 0 without one.
     static double BufferScale(const QuorvelCanvas& canvas);
     // A copy of the buffer in device pixels, taken with a blit as painting
     // does: the bitmap itself must not be touched while the canvas draws into it.

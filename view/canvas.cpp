@@ -136,7 +136,8 @@ void QuorvelCanvas::RebuildLayers()
     // Dragging a window's edge by a few pixels at a time reuses the buffer:
     // making one of a large window's size costs more than drawing it, most of
     // it the system's first touch of each page of fresh memory.
-    const wxSize fits = m_buffer.IsOk() ? m_buffer.GetLogicalSize() - size : wxSize(-1, -1);
+    const double content = GetContentScaleFactor();
+    const wxSize fits = m_buffer.IsOk() ? m_buffer.GetSize() / content - size : wxSize(-1, -1);
     const bool fitting = fits.GetWidth() >= 0 && fits.GetHeight() >= 0 && fits.GetWidth() <= 2 * kBufferSlack &&
                          fits.GetHeight() <= 2 * kBufferSlack;
     if (!rescaled && fitting)
@@ -144,9 +145,12 @@ void QuorvelCanvas::RebuildLayers()
     m_bufferDC.SelectObject(wxNullBitmap);
     // The old buffer goes before the new one is made.
     m_buffer = wxNullBitmap;
-    // Device pixels for logical ones: the toolkit then blits them to the
-    // screen as they are, and text is drawn at the screen's resolution.
-    m_buffer.CreateWithDIPSize(size + wxSize(kBufferSlack, kBufferSlack), GetContentScaleFactor());
+    // The device's pixels, which the toolkit blits to the screen as they
+    // are, marked with the device pixels per device-independent pixel: a
+    // memory context sizes its fonts by that mark (on Windows), or draws at
+    // it (on GTK), so text is drawn at the screen's resolution.
+    m_buffer.Create((size + wxSize(kBufferSlack, kBufferSlack)) * content);
+    m_buffer.SetScaleFactor(m_scale);
     m_bufferDC.SelectObject(m_buffer);
 }
 
