@@ -15,7 +15,7 @@ import math
 import os
 
 import pytest
-from PIL import Image, ImageChops, ImageStat
+from PIL import Image, ImageChops
 
 import driver
 from driver import BLACK, FOOD, GRID, SNAKE
@@ -92,10 +92,6 @@ def vertical_period(canvas, columns):
     return None
 
 
-def mean_difference(a, b):
-    return sum(ImageStat.Stat(ImageChops.difference(a.convert("RGB"), b.convert("RGB"))).mean) / 3
-
-
 def score_box(canvas, board):
     """The score box's white inside (x0, y0, x1, y1), right of the board."""
     x0 = board[0] + board[2]
@@ -162,30 +158,32 @@ def test_the_game_at_a_display_scale_looks_as_at_100_only_sharper(start_game, sc
         assert [start for start, _ in lines] == [i * cell for i in range(1, count + 1)], \
             "grid lines at %s, not every %d pixels" % ([start for start, _ in lines], cell)
 
-    # The texture: its period, and drawn from the source of twice the
-    # resolution, scaled down to it, never the 100% one scaled up.
+    # The texture: its period; at 200% the source of twice the resolution
+    # pixel for pixel. (Which source each scale takes is a unit test's.)
     period = round(131 * scale)
     columns = [c for c in (1, x // 3, x // 2, x - 3) if 0 <= c < x]
     found = vertical_period(canvas, columns)
     assert found == period, "the texture repeats every %s pixels at %d%%, not %d" % (found, round(100 * scale), period)
-    tile = canvas.crop((0, 0, min(period, x - 1), period))
-    sharp = Image.open(os.path.join(ROOT, "resources", "stone@2x.jpg")).resize((period, period), Image.BOX)
-    blurred = Image.open(os.path.join(ROOT, "resources", "stone.jpg")).resize((period, period), Image.BICUBIC)
-    from_sharp = mean_difference(tile, sharp.crop((0, 0) + tile.size))
-    from_blurred = mean_difference(tile, blurred.crop((0, 0) + tile.size))
-    print("texture: %.2f from the 2x source scaled down, %.2f from the 1x source scaled up" % (from_sharp, from_blurred))
-    assert from_sharp < 4 and from_sharp < from_blurred / 2, \
-        "the texture at %d%% is not the 2x source (mean difference %.2f, against %.2f from the 1x source scaled up)" % (
-            round(100 * scale), from_sharp, from_blurred)
+    if scale == 2:
+        tile = canvas.crop((0, 0, min(period, x - 1), period))
+        source = Image.open(os.path.join(ROOT, "resources", "stone@2x.jpg")).convert("RGB").crop((0, 0) + tile.size)
+        worst = max(high for _, high in ImageChops.difference(tile, source).getextrema())
+        assert worst <= 2, "the texture at 200%% is not stone@2x.jpg as it is (differs by up to %d)" % worst
 
-    # The score: its box and its text grown with the scale, the text drawn
-    # at the screen's resolution rather than at 100%.
+    # The score: its text drawn at the screen's resolution, at least the
+    # scale times its height at 100%, and its box grown with it (a font's
+    # width at another size is not quite in proportion).
     box = score_box(canvas, board)
-    for got, at_one, what in ((box[2] - box[0], base_box[2] - base_box[0], "wide"),
-                              (box[3] - box[1], base_box[3] - base_box[1], "high"),
-                              (ink_height(canvas, box), ink_height(base, base_box), "of text")):
-        assert at_one > 0 and got >= math.floor(scale * at_one) - 1, \
-            "the score box is %d pixels %s at %d%%, against %d at 100%%" % (got, what, round(100 * scale), at_one)
+    text, base_text = ink_height(canvas, box), ink_height(base, base_box)
+    print("score box %dx%d, text %d high; at 100%%: %dx%d, text %d high" % (
+        box[2] - box[0], box[3] - box[1], text, base_box[2] - base_box[0], base_box[3] - base_box[1], base_text))
+    assert base_text > 0 and text >= math.floor(scale * base_text), \
+        "the score's text is %d pixels high at %d%%, against %d at 100%%" % (text, round(100 * scale), base_text)
+    for got, at_one in ((box[2] - box[0], base_box[2] - base_box[0]), (box[3] - box[1], base_box[3] - base_box[1])):
+        assert got >= 0.9 * scale * at_one, \
+            "the score box is %dx%d at %d%%, against %dx%d at 100%%" % (
+                box[2] - box[0], box[3] - box[1], round(100 * scale),
+                base_box[2] - base_box[0], base_box[3] - base_box[1])
 
 
 def about_at(start_game, scale):
