@@ -12,6 +12,7 @@
 
 #include "game/document.h"
 #include "view/board_snapshot.h"
+#include "view/texture.h"
 #include "test_support.h"
 
 namespace
@@ -118,6 +119,23 @@ TEST(BoardLayout, LengthsGrowWithTheScale)
         const BoardLayout layout = LayOutBoard(wxSize(400, 300), c.pixelsPerDip);
         EXPECT_EQ(layout.FromDip(5), c.five);
         EXPECT_EQ(layout.FromDip(10), c.ten);
+    }
+}
+
+TEST(TextureAtAScale, TheSourceOfAtLeastTheResolutionScaledDownToItsPeriod)
+{
+    struct Case
+    {
+        double scale;
+        int source;
+        int period;
+    };
+    const Case cases[] = {{1, 1, 131}, {1.25, 2, 164}, {1.5, 2, 197}, {1.75, 2, 229}, {2, 2, 262}, {2.5, 3, 328}, {3, 3, 393}, {4, 3, 524}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        EXPECT_EQ(TextureSourceScale(c.scale), c.source);
+        EXPECT_EQ(TexturePeriod(c.scale), c.period);
     }
 }
 

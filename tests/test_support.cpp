@@ -207,7 +207,7 @@ wxImage ReferencePicture(wxView& view, const wxSize& size, double scale, const w
     {
         const unsigned char* const bytes[] = {kTextureJpeg, kTextureJpeg2x, kTextureJpeg3x};
         const std::size_t sizes[] = {kTextureJpegSize, kTextureJpeg2xSize, kTextureJpeg3xSize};
-        const int source = std::max(1, std::min(3, static_cast<int>(std::lround(scale))));
+        const int source = TextureSourceScale(scale);
         wxMemoryInputStream stream(bytes[source - 1], sizes[source - 1]);
         const wxBitmap texture(wxImage(stream, wxBITMAP_TYPE_JPEG), -1, source);
         for (int x = 0; x < size.GetWidth(); x += 131)

@@ -1,7 +1,5 @@
 #include "view/canvas.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include <wx/dcclient.h>
@@ -20,8 +18,6 @@ namespace
 {
 
 constexpr int kCanvasFontPointSize = 8;
-// The texture's side in device-independent pixels.
-constexpr int kTexturePeriod = 131;
 // Logical pixels the buffer is made larger than the window by, on each side
 // that may grow; it is made anew when the window outgrows it or becomes
 // smaller than it by twice this.
@@ -61,9 +57,8 @@ bool QuorvelCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 void QuorvelCanvas::LoadTexture()
 {
-    // The same stones drawn at 1, 2 and 3 times the resolution. The one of
-    // at least the scale's resolution is scaled down to the scale's period,
-    // never up: at 150% the 2x source at 197 device pixels.
+    // The same stones drawn at 1, 2 and 3 times the resolution, scaled down
+    // to the scale's period: at 150% the 2x source at 197 device pixels.
     struct Source
     {
         const unsigned char* bytes;
@@ -71,7 +66,7 @@ void QuorvelCanvas::LoadTexture()
     };
     const Source sources[] = {
         {kTextureJpeg, kTextureJpegSize}, {kTextureJpeg2x, kTextureJpeg2xSize}, {kTextureJpeg3x, kTextureJpeg3xSize}};
-    const int source = std::max(1, std::min(3, static_cast<int>(std::ceil(m_scale - 1e-6))));
+    const int source = TextureSourceScale(m_scale);
     wxMemoryInputStream stream(sources[source - 1].bytes, sources[source - 1].size);
     wxImage image(stream, wxBITMAP_TYPE_ANY, -1);
     // An undecodable texture has been reported by the toolkit; tile nothing.
@@ -80,7 +75,7 @@ void QuorvelCanvas::LoadTexture()
         m_texture = wxNullBitmap;
         return;
     }
-    const int period = static_cast<int>(std::lround(kTexturePeriod * m_scale));
+    const int period = TexturePeriod(m_scale);
     if (image.GetWidth() != period)
         image.Rescale(period, period, wxIMAGE_QUALITY_HIGH);
     // Marked with the window's own device scale, so that it covers 131

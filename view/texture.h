@@ -13,4 +13,11 @@ extern const std::size_t kTextureJpeg2xSize;
 extern const unsigned char kTextureJpeg3x[];
 extern const std::size_t kTextureJpeg3xSize;
 
+// Which source a display of this many device pixels per device-independent
+// pixel takes: the least of at least its resolution (the 2x one at 125% to
+// 200%), so that the texture is scaled down, never up; the 3x one beyond.
+int TextureSourceScale(double deviceScale);
+// The texture's side on such a display, in device pixels: 131 at 100%.
+int TexturePeriod(double deviceScale);
+
 #endif
