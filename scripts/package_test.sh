@@ -8,9 +8,10 @@
 #     the .changes: not one tag;
 #  4. blhc on the build log: no finding;
 #  5. makes the packages again from another folder, under another umask and
-#     at another time, and compares: the same .deb files, byte for byte;
-#  6. meanwhile installs the package, starts the installed game, and removes
-#     and purges it inside a throwaway Debian root (tests/install/root_test.sh);
+#     at another time, and compares: the same .deb files, byte for byte
+#     (this build runs beside the checks 2 to 4 and 6);
+#  6. installs the package, starts the installed game, and removes and
+#     purges it inside a throwaway Debian root (tests/install/root_test.sh);
 #  7. checks that this machine's own package list (dpkg -l) is the same
 #     after all this as before.
 #
@@ -58,6 +59,17 @@ done
 grep -E '^[0-9]+% tests passed' "$log" || fail "the package build ran no tests"
 pass "source and binary packages made by dpkg-buildpackage, the unit tests passed in the build"
 
+# --- 5. Again, elsewhere, otherwise: the same bytes. The tests do not change
+# what is built, so this build leaves them out. It works the processor
+# while the checks 2 to 4 and the throwaway root (6), which mostly waits for
+# apt and dpkg, go on beside it; it is compared at the end.
+again="$build/package-again"
+rm -rf "$again"
+(umask 002 && DEB_BUILD_OPTIONS=nocheck exec setsid bash "$source_dir/scripts/package.sh" "$again" -b) \
+    >"$build/package-again.log" 2>&1 &
+again_pid=$!
+trap 'kill -- -$again_pid 2>/dev/null || true' EXIT
+
 # --- 2. What it holds.
 echo "== dpkg-deb -I $(basename "$deb")"
 dpkg-deb -I "$deb"
@@ -87,24 +99,14 @@ blhc_out=$(blhc "$log" 2>&1) || { echo "$blhc_out"; fail "blhc finds build flags
 [ -z "$blhc_out" ] || { echo "$blhc_out"; fail "blhc reports: $blhc_out"; }
 pass "blhc: no findings in the build log"
 
-# --- 5 and 6 side by side: the second build works the processor while the
-# throwaway root mostly waits for apt and dpkg.
-# 5. Again, elsewhere, otherwise: the same bytes. The tests do not change
-# what is built, so this build leaves them out.
-again="$build/package-again"
-rm -rf "$again"
-(umask 002 && DEB_BUILD_OPTIONS=nocheck exec setsid bash "$source_dir/scripts/package.sh" "$again" -b) \
-    >"$build/package-again.log" 2>&1 &
-again_pid=$!
-trap 'kill -- -$again_pid 2>/dev/null || true' EXIT
-
-# 6. Installed, run and purged in a throwaway root.
+# --- 6. Installed, run and purged in a throwaway root.
 unshare --mount --propagation private --fork \
     bash "$source_dir/tests/install/root_test.sh" "$build/package-root.tar" "$build/package-root" "$deb" ||
     fail "the package in a throwaway root"
 rm -rf "$build/package-root/root"
 pass "installed, started and purged in a throwaway Debian root"
 
+# --- 5, its end.
 wait $again_pid ||
     { tail -40 "$build/package-again.log"; fail "the second package build failed (log: $build/package-again.log)"; }
 trap - EXIT

@@ -15,10 +15,11 @@
 #             twice to compare, and installed, started and purged in a
 #             throwaway Debian root
 #   windows   the game and its tests cross-built for Windows (build-windows/)
-#             with the cached static toolkit, the tests (unit, then pace)
+#             with the cached static toolkit, and the .exe built again
+#             elsewhere beside it to compare, the tests (unit, then pace)
 #             run under Wine, the installer and the portable zip made
 #             (build-windows/package/) and, with the .exe, tried under Wine
-#             by the e2e tests, and the .exe built again elsewhere to compare
+#             by the e2e tests
 #
 #   bash scripts/test.sh            all default stages
 #   bash scripts/test.sh lint e2e   those two
@@ -93,14 +94,14 @@ stage_package() {
 
 stage_windows() {
     "$root/scripts/deps.sh" windows
-    "$root/scripts/windows/build.sh" "$root/build-windows" "${cache[@]}"
+    # The build, and beside it a second build of the .exe to compare.
+    "$root/scripts/windows/reproducible.sh" "$root/build-windows" "${cache[@]}"
     "$root/scripts/windows/ctest.sh" "$root/build-windows" --no-tests=error -L unit --output-on-failure --timeout 300
     # The pace tests alone afterwards, as in the unit stage, against the
     # timer of Windows as Wine gives it.
     "$root/scripts/windows/ctest.sh" "$root/build-windows" --no-tests=error --repeat until-pass:3 \
         --output-on-failure --timeout 300 -L pace
     "$root/scripts/windows/e2e.sh" "$root/build-windows"
-    "$root/scripts/windows/reproducible.sh" "$root/build-windows"
 }
 
 [ $# -gt 0 ] || set -- "${default_stages[@]}"

@@ -1,39 +1,84 @@
 #!/usr/bin/env bash
 # Runs CTest in the Windows build folder (build-windows/ or the folder
-# given) with the tests under Wine: a throwaway Wine prefix and home made
-# for this run, on a virtual X display of its own. Arguments after the
+# given) with the tests under Wine, side by side: one worker per processor,
+# each with a throwaway Wine prefix (scripts/windows/prefix.sh), home,
+# virtual X display and Wine server of its own, so that two tests running
+# at once share none of them. CTest hands each test a worker (the resource
+# "wine"); scripts/windows/wine.sh runs it there. Arguments after the
 # folder go to ctest.
 #
 #   scripts/windows/ctest.sh [BUILD] [ctest arguments]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-if [ "${1:-}" = --on-display ]; then
-    # Second half, on the virtual display: the prefix is made once for the
-    # whole run, without a display so that nothing asks anything; then one
-    # server stays up for every test.
-    build=$2
-    shift 2
-    (unset DISPLAY; wine wineboot --init >/dev/null 2>&1)
-    wineserver -w
-    [ -f "$WINEPREFIX/system.reg" ] || { echo "ctest.sh: Wine made no prefix in $WINEPREFIX" >&2; exit 1; }
-    wineserver -p
-    cd "$build"
-    exec ctest "$@"
-fi
-
 build=$(cd "${1:-"$root/build-windows"}" && pwd)
 shift || true
+workers=$(nproc)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-wine.XXXXXX")
-export WINEPREFIX="$scratch/prefix"
+# Where the pristine prefix is kept, before HOME changes below.
+export QUORVEL_CACHE=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 # Wine writes into the home it is given (menu entries, fonts): a throwaway
-# one keeps the real home as it was.
+# one keeps the real home as it was. Each worker has its own (wine.sh).
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 mkdir -p "$HOME"
+servers=()
 cleanup() {
-    wineserver -k 2>/dev/null || true
+    local worker pid
+    for worker in "$scratch"/worker-*; do
+        [ -d "$worker/prefix" ] && WINEPREFIX="$worker/prefix" wineserver -k 2>/dev/null || true
+    done
+    for pid in "${servers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' "$0" --on-display "$build" "$@"
+
+# A worker's server outlives each test, so that the next one finds Wine's
+# services running; its display goes when the server ends.
+start_worker() {
+    local worker="$scratch/worker-$1"
+    "$root/scripts/windows/prefix.sh" "$worker/prefix" "$worker/home"
+    WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config" \
+        XDG_DATA_HOME="$worker/home/.local/share" \
+        bash "$root/tests/own_display.sh" bash -c 'echo "$DISPLAY" >"$1.tmp" && mv "$1.tmp" "$1" && exec wineserver -f -p' \
+        worker "$worker/display" </dev/null &
+    servers+=($!)
+}
+
+# Its windows are not left to a window manager: there is none on the
+# display, and Wine would wait two seconds for one each time a window
+# closes; as on Windows itself, Wine then draws their frames. This first
+# program also starts Wine's services, on the worker's display.
+settle_worker() {
+    local worker="$scratch/worker-$1" tries
+    for ((tries = 0; tries < 300; tries++)); do
+        [ -s "$worker/display" ] && break
+        kill -0 "${servers[$1]}" 2>/dev/null || { echo "ctest.sh: worker $1's display did not start" >&2; return 1; }
+        sleep 0.1
+    done
+    [ -s "$worker/display" ] || { echo "ctest.sh: worker $1's display did not start in 30 s" >&2; return 1; }
+    QUORVEL_WINE_WORKERS="$scratch" CTEST_RESOURCE_GROUP_0_WINE="id:$1,slots:1" \
+        "$root/scripts/windows/wine.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+}
+
+spec='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+for ((i = 0; i < workers; i++)); do
+    start_worker "$i"
+    spec+="$([ "$i" -eq 0 ] || echo ,){\"id\": \"$i\", \"slots\": 1}"
+done
+echo "$spec]}]}" >"$scratch/resources.json"
+settling=()
+for ((i = 0; i < workers; i++)); do
+    settle_worker "$i" &
+    settling+=($!)
+done
+for pid in "${settling[@]}"; do
+    wait "$pid"
+done
+
+export QUORVEL_WINE_WORKERS="$scratch"
+cd "$build"
+ctest -j "$workers" --resource-spec-file "$scratch/resources.json" "$@"

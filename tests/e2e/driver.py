@@ -20,6 +20,8 @@ import time
 from PIL import Image, ImageChops
 
 TITLE = "Quorvel"
+PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "windows",
+                             "prefix.sh")
 ABOUT_TITLE = "About Quorvel..."
 
 # What the board shows, as the game draws it.
@@ -801,8 +803,10 @@ class WinePrefix:
         self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
                     "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
-        # Made once, without a display: the first start of Wine takes its time.
-        self.run(["wineboot", "--init"], timeout=180)
+        # A copy of a prefix made once, without a display: making one takes
+        # Wine 10 to 16 s.
+        subprocess.run(["bash", PREFIX_SCRIPT, self.path, home], stdin=subprocess.DEVNULL, check=True,
+                       timeout=300)
         # Links go to the desktop's handlers through the freedesktop tools
         # alone; by default Wine tries /usr/bin/open first for mail, which
         # on Debian is run-mailcap, and it cannot open a URL.

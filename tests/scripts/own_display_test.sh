@@ -10,12 +10,8 @@ wrapper="$1/tests/own_display.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-ok() { echo "ok: $*"; }
-failed() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 # What the command sees: its DISPLAY, whether that display's socket is there
 # while it runs, and the socket's inode, which tells this server's socket
@@ -69,5 +65,4 @@ else
     failed "no X server: status $status, output: $output"
 fi
 
-[ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
-echo "all passed"
+finish

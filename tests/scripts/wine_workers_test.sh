@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The Wine workers that scripts/windows/ctest.sh runs the Windows tests in:
+# a prefix from scripts/windows/prefix.sh is a copy that shares only
+# system32's DLLs with the pristine one, so that what one test writes (the
+# registry, win.ini) reaches neither another worker nor a later run; its links to the user's
+# folders point to the worker's own home; and scripts/windows/wine.sh runs
+# a program in the worker that CTest handed the test, or refuses to run it
+# outside the workers.
+#
+#     wine_workers_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "$0")/checks.sh"
+
+# --- Two copies of the prefix.
+for name in one two; do
+    bash "$source_dir/scripts/windows/prefix.sh" "$work/$name/prefix" "$work/$name/home"
+done
+one="$work/one/prefix"
+two="$work/two/prefix"
+# Each DLL of system32 (and its folders) with its inode, in each copy.
+dlls() { (cd "$1/drive_c/windows/system32" && find . -type f -name '*.dll' -printf '%P %i\n' | sort); }
+dlls=$(dlls "$one" | wc -l)
+shared=$(comm -12 <(dlls "$one") <(dlls "$two") | wc -l)
+if [ "$dlls" -gt 100 ] && [ "$shared" -eq "$dlls" ]; then
+    ok "the two copies share system32's $dlls DLLs"
+else
+    failed "of $dlls DLLs in system32, $shared are shared by the two copies"
+fi
+# Checked by their links, not by writing to them: a write that reached the
+# pristine prefix would spoil it for every later run.
+shared=()
+for file in system.reg user.reg userdef.reg drive_c/windows/win.ini; do
+    [ -f "$one/$file" ] || { failed "the copy has no $file"; continue; }
+    [ "$(stat -c %h "$one/$file")" -eq 1 ] || shared+=("$file")
+done
+if [ ${#shared[@]} -eq 0 ]; then
+    ok "the copy's registry and win.ini are its own"
+else
+    failed "the copy shares with another what a test may write: ${shared[*]}"
+fi
+links=$(find "$one/drive_c/users" -type l | wc -l)
+home_links=$(find "$one/drive_c/users" -type l -lname "$work/one/home" | wc -l)
+if [ "$links" -gt 0 ] && [ "$home_links" -eq "$links" ]; then
+    ok "the copy's $links links to the user's folders point to its own home"
+else
+    failed "of the copy's $links links to the user's folders, $home_links point to its home"
+fi
+status=0
+output=$(bash "$source_dir/scripts/windows/prefix.sh" "$one" "$work/one/home" 2>&1) || status=$?
+if [ $status -ne 0 ] && [[ $output == *exists* ]]; then
+    ok "a prefix that exists is not copied over"
+else
+    failed "copying over an existing prefix: status $status, output: $output"
+fi
+
+# --- wine.sh picks the worker. Wine itself is a stand-in that says where
+# it was asked to run.
+workers="$work/workers"
+for id in 0 1; do
+    mkdir -p "$workers/worker-$id/prefix"
+    touch "$workers/worker-$id/prefix/system.reg"
+    echo ":$((90 + id))" >"$workers/worker-$id/display"
+done
+mkdir -p "$work/bin"
+cat >"$work/bin/wine" <<'EOF'
+#!/bin/sh
+echo "$WINEPREFIX $DISPLAY $HOME $*"
+EOF
+chmod +x "$work/bin/wine"
+run_wine() {
+    env "$@" PATH="$work/bin:$PATH" bash "$source_dir/scripts/windows/wine.sh" test.exe --flag 2>&1
+}
+for row in "id:1,slots:1 1" "id:0,slots:1 0" "- 0"; do
+    read -r group id <<<"$row"
+    expected="$workers/worker-$id/prefix :$((90 + id)) $workers/worker-$id/home test.exe --flag"
+    if [ "$group" = - ]; then
+        output=$(run_wine -u CTEST_RESOURCE_GROUP_0_WINE QUORVEL_WINE_WORKERS="$workers")
+    else
+        output=$(run_wine QUORVEL_WINE_WORKERS="$workers" CTEST_RESOURCE_GROUP_0_WINE="$group")
+    fi
+    if [ "$output" = "$expected" ]; then
+        ok "resource group '$group': worker $id"
+    else
+        failed "resource group '$group': '$output', expected '$expected'"
+    fi
+done
+status=0
+output=$(run_wine -u QUORVEL_WINE_WORKERS CTEST_RESOURCE_GROUP_0_WINE=id:0,slots:1) || status=$?
+if [ $status -eq 2 ] && [[ $output == *"no Wine worker"* ]] && [[ $output != *test.exe* ]]; then
+    ok "no workers: status 2, 'no Wine worker', nothing run"
+else
+    failed "no workers: status $status, output: $output"
+fi
+
+finish
