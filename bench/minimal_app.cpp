@@ -45,6 +45,9 @@ bool MinimalApp::OnInit()
     }
 
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Minimal", wxDefaultPosition, kFrameSize);
+    // As the game's frame: its size as at 100%, grown with the display's
+    // scale where the window's pixels are the device's (Windows).
+    frame->SetSize(frame->FromDIP(kFrameSize));
     m_canvas = new MinimalCanvas(frame, wxID_ANY);
     SetTopWindow(frame);
     if (mode == "start-up")

@@ -1,10 +1,6 @@
 #include "process_probe.h"
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include <wx/app.h>
 #include <wx/window.h>
@@ -18,31 +14,11 @@ constexpr int kSettleMs = 1000;
 
 } // namespace
 
-long MonotonicNs()
+std::int64_t MonotonicNs()
 {
-    return static_cast<long>(
+    return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count());
-}
-
-long PeakMemoryKib()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 ProcessProbe::~ProcessProbe()
@@ -103,7 +79,8 @@ void ProcessProbe::Notify()
 {
     if (m_mode == Mode::Settling)
     {
-        Finish(wxString::Format("{\"first_paint_ns\": %ld, \"peak_kib\": %ld}", m_firstPaintNs, PeakMemoryKib()));
+        Finish(wxString::Format("{\"first_paint_ns\": %lld, \"peak_kib\": %ld}",
+                                static_cast<long long>(m_firstPaintNs), PeakMemoryKib()));
     }
     else if (m_mode == Mode::ProcessorUse)
     {

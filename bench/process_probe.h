@@ -2,6 +2,7 @@
 #define QUORVEL_BENCH_PROCESS_PROBE_H
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include <wx/event.h>
@@ -48,7 +49,7 @@ private:
     bool m_filtering = false;
     long m_paints = 0;
     long m_ticks = 0;
-    long m_firstPaintNs = 0;
+    std::int64_t m_firstPaintNs = 0;
     double m_startCpuSeconds = 0;
     std::chrono::steady_clock::time_point m_start;
     std::function<wxString()> m_extra;
@@ -56,9 +57,10 @@ private:
     wxDECLARE_NO_COPY_CLASS(ProcessProbe);
 };
 
-// The time of the steady clock (CLOCK_MONOTONIC, the clock of every process)
-// in nanoseconds.
-long MonotonicNs();
+// The time of the steady clock (CLOCK_MONOTONIC, the clock of every process;
+// under Wine, CLOCK_MONOTONIC_RAW) in nanoseconds: 64 bits, as Windows' long
+// has only 32.
+std::int64_t MonotonicNs();
 // The peak resident memory of this process so far, in KiB.
 long PeakMemoryKib();
 // User and system time of all threads of this process, in seconds.

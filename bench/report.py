@@ -226,14 +226,31 @@ def fmt_time(us):
     return f"{us / 1000:.2f} ms"
 
 
-def table(bench, cpu, start_up, pace):
-    rows = []
-    missed = []
+class Table:
+    """The figures, each beside its floor and its target, as a Markdown
+    table, and the measures whose target was missed."""
 
-    def row(measure, value, floor, ratio, target, met):
-        rows.append((measure, value, floor, ratio, target, "—" if met is None else ("yes" if met else "**no**")))
+    HEADER = ("Measure", "Quorvel", "Floor", "Ratio", "Target", "Met")
+
+    def __init__(self):
+        self.rows = []
+        self.missed = []
+
+    def row(self, measure, value, floor, ratio, target, met):
+        """met: True, False, or None where there is no target."""
+        self.rows.append((measure, value, floor, ratio, target, "—" if met is None else ("yes" if met else "**no**")))
         if met is False:
-            missed.append(measure)
+            self.missed.append(measure)
+
+    def text(self):
+        lines = ["| " + " | ".join(self.HEADER) + " |", "|" + "|".join("---" for _ in self.HEADER) + "|"]
+        lines += ["| " + " | ".join(r) + " |" for r in self.rows]
+        return "\n".join(lines)
+
+
+def table(bench, cpu, start_up, pace):
+    figures = Table()
+    row = figures.row
 
     def pair(name, floor_name):
         value, floor = bench.get(name), bench.get(floor_name)
@@ -329,19 +346,21 @@ def table(bench, cpu, start_up, pace):
         row(f"Pace at {nominal} ms: 99th percentile of the interval's error", f"{p['p99_error_ms']:.2f} ms", "—",
             "—", "< 5 ms (idle machine)", p["p99_error_ms"] < 5)
 
-    header = ("Measure", "Quorvel", "Floor", "Ratio", "Target", "Met")
-    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
-    lines += ["| " + " | ".join(r) + " |" for r in rows]
-    return "\n".join(lines), missed
+    return figures.text(), figures.missed
 
 
-def main():
+def arguments():
+    """BENCH_DIR [--quick] [--json FILE], as both reports take them."""
     parser = argparse.ArgumentParser()
     parser.add_argument("bench_dir")
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--pace", action="store_true", help="measure the pace alone")
     parser.add_argument("--json")
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    args = arguments()
 
     print(f"Machine: {machine()}; {datetime.date.today()}", flush=True)
     bench, errors, cpu, start_up = {}, [], {}, {}

@@ -29,6 +29,20 @@ add_custom_command(
   VERBATIM)
 add_custom_target(quorvel_windows_icon DEPENDS ${QUORVEL_ICO})
 
+# The installer's welcome and finish picture, by the same script, drawn for
+# each display scale's dots per inch.
+set(QUORVEL_WIZARD_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated/wizard)
+set(QUORVEL_WIZARD_PICTURES)
+foreach(dpi 96 120 144 168 192)
+  list(APPEND QUORVEL_WIZARD_PICTURES ${QUORVEL_WIZARD_DIR}/wizard-${dpi}.bmp)
+endforeach()
+add_custom_command(
+  OUTPUT ${QUORVEL_WIZARD_PICTURES}
+  COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/resources/make_icon.py --wizard ${QUORVEL_WIZARD_DIR}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/make_icon.py
+  COMMENT "Drawing the installer's picture"
+  VERBATIM)
+
 set(QUORVEL_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/generated/quorvel.manifest)
 configure_file(resources/windows/quorvel.manifest.in ${QUORVEL_MANIFEST} @ONLY)
 configure_file(resources/windows/quorvel.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/quorvel.rc @ONLY)

@@ -8,7 +8,8 @@
 # company of the game's own version information.
 #
 # Included after cmake/windows.cmake, whose icon (QUORVEL_ICO), company,
-# copyright and four-part version the installer carries as the game does.
+# copyright and four-part version the installer carries as the game does, and
+# which draws the installer's picture (QUORVEL_WIZARD_DIR).
 
 find_program(QUORVEL_MAKENSIS makensis REQUIRED)
 
@@ -36,10 +37,11 @@ add_custom_command(
           -DEXE=$<TARGET_FILE:quorvel>
           -DICON=${QUORVEL_ICO}
           -DLICENSE=${staging}/LICENSE.txt
+          -DWIZARD=${QUORVEL_WIZARD_DIR}
           -DOUTFILE=${setup}
           ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi
   DEPENDS quorvel ${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi ${QUORVEL_ICO}
-          ${staging}/LICENSE.txt
+          ${QUORVEL_WIZARD_PICTURES} ${staging}/LICENSE.txt
   COMMENT "Making the installer ${setup}"
   VERBATIM)
 

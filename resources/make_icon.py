@@ -12,6 +12,9 @@ geometry proportional to the icon size, so any size can be drawn.
                                           into DIR for a look (default 32 16)
     python3 make_icon.py --ico FILE       write only a Windows icon FILE with
                                           the sizes 16, 32, 48 and 256
+    python3 make_icon.py --wizard DIR     write only the installer's welcome
+                                          and finish picture, DIR/wizard-DPI.bmp
+                                          for each display scale's DPI
 
 Only the standard library is used and the output is the same on every run.
 """
@@ -171,9 +174,80 @@ def write_ico(path):
         f.write(out + b"".join(images))
 
 
+# The installer's welcome and finish pages show a picture 164 x 314 pixels
+# at 100%; each display scale gets one drawn at its own size (by its dots per
+# inch), which the installer shows unstretched.
+WIZARD_SIZE = (164, 314)
+WIZARD_DPIS = (96, 120, 144, 168, 192)
+# The game's own colours: its board, grid, snake and food.
+BOARD = (255, 255, 255)
+GRID = (192, 192, 192)
+SNAKE = (0, 0, 127)
+FOOD = (0, 150, 50)
+# Where things lie at 100%: the grid's pitch, the icon's corner and size,
+# and the snake's and the food's cells on the grid.
+WIZARD_CELL = 8
+WIZARD_ICON = (18, 24, 128)
+WIZARD_SNAKE = ([(c, 22) for c in range(15, 4, -1)] + [(5, r) for r in range(23, 28)]
+                + [(c, 28) for c in range(5, 13)] + [(13, r) for r in range(28, 34)])
+WIZARD_FOOD = (4, 33)
+
+
+def wizard_picture(dpi):
+    """The installer's picture at a display scale, as rows of (r, g, b):
+    the game's board with its grid, a snake and its food, and the icon over
+    it. Every length is a whole number of pixels of that scale, so that
+    nothing is stretched or blurred."""
+    scale = dpi / 96
+    width, height = (round(n * scale) for n in WIZARD_SIZE)
+    cell = round(WIZARD_CELL * scale)
+    line = max(1, int(scale))
+    rows = [[GRID if x % cell < line or y % cell < line else BOARD
+             for x in range(width)] for y in range(height)]
+
+    def fill(column, row, colour):
+        for y in range(row * cell + line, min(height, (row + 1) * cell)):
+            for x in range(column * cell + line, min(width, (column + 1) * cell)):
+                rows[y][x] = colour
+
+    for column, row in WIZARD_SNAKE:
+        fill(column, row, SNAKE)
+    fill(*WIZARD_FOOD, FOOD)
+    colours = {k: c for k, c in PALETTE}
+    left, top, size = (round(n * scale) for n in WIZARD_ICON)
+    for y, icon_row in enumerate(draw(size)):
+        for x, key in enumerate(icon_row):
+            if colours[key] is not None:
+                rows[top + y][left + x] = tuple(bytes.fromhex(colours[key][1:]))
+    return rows
+
+
+def bmp_bytes(rows):
+    """A 24-bit Windows bitmap, bottom row first, each row padded to 4 bytes."""
+    width, height = len(rows[0]), len(rows)
+    pad = bytes(-3 * width % 4)
+    pixels = b"".join(b"".join(bytes((b, g, r)) for r, g, b in row) + pad
+                      for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0,
+                       len(pixels), 0, 0, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels),
+                         0, 0, 14 + len(info))
+    return header + info + pixels
+
+
+def write_wizard(folder):
+    os.makedirs(folder, exist_ok=True)
+    for dpi in WIZARD_DPIS:
+        with open(os.path.join(folder, "wizard-%d.bmp" % dpi), "wb") as f:
+            f.write(bmp_bytes(wizard_picture(dpi)))
+
+
 def main(argv):
     if len(argv) == 2 and argv[0] == "--ico":
         write_ico(argv[1])
+        return
+    if len(argv) == 2 and argv[0] == "--wizard":
+        write_wizard(argv[1])
         return
     if argv and (len(argv) < 2 or argv[0] != "--png"
                  or not all(s.isdigit() for s in argv[2:])):

@@ -7,6 +7,9 @@
 ;   NAME VERSION HOMEPAGE                     the product, from project()
 ;   VERSION4 PUBLISHER COPYRIGHT              as the game's version information
 ;   EXE ICON LICENSE                          the files to take in
+;   WIZARD                                    the folder of the welcome and
+;                                             finish page's picture, one
+;                                             wizard-DPI.bmp for each scale
 ;   OUTFILE                                   the installer to write
 ; /S installs and uninstalls silently.
 
@@ -16,10 +19,12 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; Laid out and drawn at the display's scale, not stretched blurry by Windows.
 ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 !define SHORTCUT "$SMPROGRAMS\${NAME}.lnk"
@@ -42,9 +47,15 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The game's picture, not the installer tool's: the one drawn for the
+; display's scale, shown as it is drawn (see .onGUIInit's pickWizardPicture).
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}\wizard-96.bmp"
+!define MUI_WELCOMEFINISHPAGE_BITMAP_STRETCH NoStretchNoCrop
+!define MUI_CUSTOMFUNCTION_GUIINIT pickWizardPicture
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quorvel.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Play ${NAME} now"
 
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -60,6 +71,24 @@ FunctionEnd
 
 Function un.onInit
     SetShellVarContext all
+FunctionEnd
+
+; The welcome and finish pages' picture for the screen's dots per inch (96
+; at 100%), over the one the pages took in: the largest drawn for no more
+; than that, so that it fills the page's picture box without a stretch.
+Function pickWizardPicture
+    System::Call 'user32::GetDC(p0)p.r1'
+    System::Call 'gdi32::GetDeviceCaps(pr1, i 88)i.r0' ; LOGPIXELSX
+    System::Call 'user32::ReleaseDC(p0, pr1)'
+    ${If} $0 >= 192
+        File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${WIZARD}\wizard-192.bmp"
+    ${ElseIf} $0 >= 168
+        File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${WIZARD}\wizard-168.bmp"
+    ${ElseIf} $0 >= 144
+        File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${WIZARD}\wizard-144.bmp"
+    ${ElseIf} $0 >= 120
+        File "/oname=$PLUGINSDIR\modern-wizard.bmp" "${WIZARD}\wizard-120.bmp"
+    ${EndIf}
 FunctionEnd
 
 Section "Install"

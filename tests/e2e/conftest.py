@@ -10,6 +10,11 @@ under Wine (one throwaway Wine prefix for the whole run) and a window manager
 (openbox: without one Wine draws no frame and cannot activate a window).
 What is not for the Windows build is skipped then, each for the reason in
 NOT_ON_WINDOWS; test_windows*.py need the Windows build.
+
+--windows-scale 1.5 (or 150%) runs them on a Windows display of that scale:
+1, 1.25, 1.5, 1.75 or 2. A test that needs another scale asks start_game for it
+(start_game(scale=2)); each scale has a Wine prefix of its own, made once in
+the run (the wine_at fixture).
 """
 
 import os
@@ -33,6 +38,10 @@ def pytest_addoption(parser):
                           "the game runs inside it (chroot), and --prefix defaults to ROOT/usr")
     parser.addoption("--windows-program", default=os.environ.get("QUORVEL_WINDOWS_PROGRAM"),
                      help="the Windows build (quorvel.exe) to test under Wine instead of the program")
+    parser.addoption("--windows-scale", type=driver.windows_scale,
+                     default=driver.windows_scale(os.environ.get("QUORVEL_WINDOWS_SCALE", "1")),
+                     help="the Windows display scale to run the Windows build at: 1, 1.25, 1.5, 1.75 or 2 "
+                          "(or 100%%, 125%%, ..., 200%%; default: $QUORVEL_WINDOWS_SCALE, else 1)")
     parser.addoption("--keep-pictures", action="store_true",
                      help="keep each test's folder (its last picture, the program's output)")
 
@@ -77,16 +86,33 @@ def windows_program(request):
 
 
 @pytest.fixture(scope="session")
-def wine():
-    """A Wine prefix of the run's own, made on first use and removed after
-    the run."""
-    folder = tempfile.mkdtemp(prefix="quorvel-wine-")
+def wine_at():
+    """The run's Wine prefix at a display scale: wine_at(2) is the prefix
+    at 200%, made on first use (a first start of Wine takes its time) and
+    removed after the run."""
+    prefixes = {}
+    folders = []
+
+    def prefix_at(scale):
+        scale = driver.windows_scale(scale)
+        if scale not in prefixes:
+            folders.append(tempfile.mkdtemp(prefix="quorvel-wine-"))
+            prefixes[scale] = driver.WinePrefix(folders[-1], scale=scale)
+        return prefixes[scale]
+
     try:
-        prefix = driver.WinePrefix(folder)
-        yield prefix
-        prefix.stop_server()
+        yield prefix_at
+        for prefix in prefixes.values():
+            prefix.stop_server()
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        for folder in folders:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture
+def wine(wine_at, request):
+    """The run's Wine prefix at the scale of --windows-scale."""
+    return wine_at(request.config.getoption("--windows-scale"))
 
 
 @pytest.fixture
@@ -124,15 +150,27 @@ def start_game(workdir, request):
     """Starts the game on a display of its own and returns the driver:
 
         start_game(env={"GDK_SCALE": "2"}, screen=(1920, 1080),
-                   window_manager=True, command=[...])
+                   window_manager=True, command=[...], scale=1.5)
 
     env adds to the program's environment; command replaces the program.
     With --windows-program the program runs under Wine, always under a
-    window manager. Everything started is ended after the test."""
+    window manager, at the display scale given (else --windows-scale's), in
+    the prefix of that scale; the GTK program takes a whole scale as
+    GDK_SCALE, and a test that asks it for another is skipped. The driver's
+    scale says which it runs at. Everything started is ended after the test."""
     started = []
-    wine = request.getfixturevalue("wine") if windows_program_path(request.config) else None
+    on_windows = bool(windows_program_path(request.config))
 
-    def start(env=None, screen=(1280, 1024), window_manager=False, command=None):
+    def start(env=None, screen=(1280, 1024), window_manager=False, command=None, scale=None):
+        wine = None
+        if on_windows:
+            wine = request.getfixturevalue("wine_at")(
+                scale if scale is not None else request.config.getoption("--windows-scale"))
+            scale = wine.scale
+        elif scale is not None:
+            if scale != int(scale):
+                pytest.skip("GTK under X takes whole display scales only, not %g" % scale)
+            env = dict(env or {}, GDK_SCALE=str(int(scale)))
         if wine:
             window_manager = True
             env = dict(wine.env, **(env or {}))
@@ -144,6 +182,8 @@ def start_game(workdir, request):
         command = command or ([request.getfixturevalue("program")] if not wine
                               else ["wine", request.getfixturevalue("program")])
         game = (driver.WineGame if wine else driver.Game)(display, command, env=env, workdir=workdir)
+        game.scale = scale if scale is not None else float((env or {}).get("GDK_SCALE", 1))
+        game.wine = wine
         started.append(game)
         return game
 
@@ -156,8 +196,8 @@ def start_game(workdir, request):
                 except Exception:  # the window may be gone; the failure says why
                     pass
             thing.stop()
-            if wine:
-                wine.stop_server()
+            if thing.wine:
+                thing.wine.stop_server()
         else:
             thing.close()
 

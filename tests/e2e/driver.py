@@ -299,6 +299,10 @@ class Display:
         if window_manager:
             self.start_window_manager()
 
+    @property
+    def server_pid(self):
+        return self._server.pid
+
     def server_log(self):
         with open(os.path.join(self.workdir, "xvfb.log"), errors="replace") as f:
             return f.read()
@@ -464,6 +468,11 @@ def _is_link_blue(colour):
 
 class Game:
     """The program, started on a display, and what a player can do to it."""
+
+    # The display scale it runs at, and under Wine the prefix it runs in
+    # (conftest.py's start_game says which).
+    scale = 1
+    wine = None
 
     def __init__(self, display, command, env=None, workdir=None):
         self.display = display
@@ -752,13 +761,41 @@ class WineGame(Game):
         wait_until(self.display.menu_is_open, 5, "F10 and Down did not open the File menu")
 
 
+# The display scales Windows offers, as the dots per inch Wine reads them
+# (LogPixels): 100% is 96.
+WINDOWS_SCALES = {1: 96, 1.25: 120, 1.5: 144, 1.75: 168, 2: 192}
+LOG_PIXELS_KEYS = ("HKCU\\Control Panel\\Desktop",
+                   "HKLM\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts")
+
+
+def windows_scale(text):
+    """A display scale as a command line gives it (1.5, 150%, 150), checked
+    against those Windows offers."""
+    text = str(text).strip()
+    value = float(text.rstrip("%"))
+    if text.endswith("%") or value > 4:
+        value /= 100
+    if value not in WINDOWS_SCALES:
+        raise ValueError("no display scale %s: Windows offers %s" % (
+            text, ", ".join("%d%%" % round(s * 100) for s in WINDOWS_SCALES)))
+    return value
+
+
 class WinePrefix:
     """A Windows of its own for the Windows build: a Wine prefix in a
     throwaway folder, made quietly (no offer to install Mono or Gecko, no
     menu entries or file associations written for the host, no debug
-    output), with a throwaway HOME so that nothing lands in the real one."""
+    output), with a throwaway HOME so that nothing lands in the real one.
 
-    def __init__(self, folder):
+    scale is its display scale (1, 1.25, 1.5, 1.75 or 2): Windows' dots per inch
+    (LogPixels, 96 at 100%), which every program of the prefix started
+    afterwards reads, as on a machine set to that scale."""
+
+    def __init__(self, folder, scale=1):
+        if scale not in WINDOWS_SCALES:
+            raise ValueError("no display scale %r: Windows offers %s" % (scale, sorted(WINDOWS_SCALES)))
+        self.scale = scale
+        self.log_pixels = WINDOWS_SCALES[scale]
         self.folder = folder
         self.path = os.path.join(folder, "prefix")
         home = os.path.join(folder, "home")
@@ -775,6 +812,11 @@ class WinePrefix:
         # on Debian is run-mailcap, and it cannot open a URL.
         for kind, tool in (("Browsers", "xdg-open"), ("Mailers", "xdg-email")):
             self.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\WineBrowser", "/v", kind, "/d", tool, "/f"])
+        # Wine reads the user's and the machine's value, and a program
+        # reads them at its start: set both before anything runs.
+        for key in LOG_PIXELS_KEYS:
+            self.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                      "/d", str(self.log_pixels), "/f"])
         self.stop_server()
 
     def environment(self):

@@ -1,18 +1,18 @@
 """Saves the game's window as a player first sees it, for the pictures in
 docs/ (scripts/screenshot.sh): the game started on a display of its own,
 of the given scale (GDK_SCALE), captured once the snake is painted; or the
-Windows build (an .exe) under Wine, in a throwaway prefix, on a display with
-a window manager.
+Windows build (an .exe) under Wine, in a throwaway prefix set to the given
+display scale (1, 1.25, 1.5, 1.75 or 2), on a display with a window manager.
 
     python3 tests/e2e/screenshot.py PROGRAM FILE.png [SCALE]
-    python3 tests/e2e/screenshot.py quorvel.exe FILE.png
+    python3 tests/e2e/screenshot.py quorvel.exe FILE.png [SCALE]
 """
 
 import shutil
 import sys
 import tempfile
 
-from driver import Display, Game, WinePrefix
+from driver import Display, Game, WinePrefix, windows_scale
 
 
 def save_screenshot(program, path, scale=1):
@@ -31,12 +31,12 @@ def save_screenshot(program, path, scale=1):
         shutil.rmtree(display.workdir, ignore_errors=True)
 
 
-def save_windows_screenshot(exe, path):
+def save_windows_screenshot(exe, path, scale=1):
     folder = tempfile.mkdtemp(prefix="quorvel-wine-")
     display = None
     game = None
     try:
-        wine = WinePrefix(folder)
+        wine = WinePrefix(folder, scale=scale)
         display = Display(window_manager=True)
         game = Game(display, ["wine", exe], env=wine.env)
         game.wait_for_snake()
@@ -52,8 +52,8 @@ def save_windows_screenshot(exe, path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1].endswith(".exe"):
-        save_windows_screenshot(sys.argv[1], sys.argv[2])
+    if len(sys.argv) in (3, 4) and sys.argv[1].endswith(".exe"):
+        save_windows_screenshot(sys.argv[1], sys.argv[2], windows_scale(sys.argv[3]) if len(sys.argv) == 4 else 1)
         sys.exit()
     if len(sys.argv) not in (3, 4):
         sys.exit("usage: screenshot.py PROGRAM FILE.png [SCALE]")

@@ -1,8 +1,9 @@
 """What a Windows player downloads, tried under Wine: the installer
 (quorvel-VERSION-setup.exe) installs silently, the installed game starts from
-its Start-menu shortcut, and the silent uninstall leaves nothing behind; the
-portable zip holds the game, its licence and a readme, and the game starts
-from it.
+its Start-menu shortcut, and the silent uninstall leaves nothing behind; run
+by hand at 100% and at 200%, its welcome and finish pages show the game's own
+picture, sharp at that scale; the portable zip holds the game, its licence
+and a readme, and the game starts from it.
 
     python3 -m pytest tests/e2e/test_windows_package.py --windows-program build-windows/quorvel.exe
 
@@ -12,12 +13,13 @@ build's windows_package target puts them.
 
 import os
 import re
-import shutil
+import runpy
+import signal
 import subprocess
-import tempfile
 import zipfile
 
 import pytest
+from PIL import Image, ImageChops
 
 import driver
 import windows_files
@@ -165,6 +167,121 @@ def test_install_start_and_uninstall_leave_nothing_behind(wine, start_game, pack
     assert registry_lines_naming_the_game(wine) == registry_before, \
         "after the uninstall the registry still names the game: %s" \
         % sorted(registry_lines_naming_the_game(wine) - registry_before)
+
+
+def wizard_picture(dpi):
+    """The installer's welcome and finish picture as resources/make_icon.py
+    draws it for a screen of that many dots per inch."""
+    make_icon = runpy.run_path(os.path.join(ROOT, "resources", "make_icon.py"))
+    rows = make_icon["wizard_picture"](dpi)
+    picture = Image.new("RGB", (len(rows[0]), len(rows)))
+    picture.putdata([colour for row in rows for colour in row])
+    return picture
+
+
+class Installer:
+    """The installer run by hand, as a player runs it, on a display of its
+    own under a window manager."""
+
+    TITLE = "Quorvel Setup"
+
+    def __init__(self, wine, setup, workdir):
+        wine.stop_server()
+        self.wine = wine
+        self.display = driver.Display(window_manager=True, workdir=workdir)
+        env = dict(self.display.env, **wine.env)
+        self.process = subprocess.Popen(["wine", setup], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self.window = driver.wait_until(lambda: (self.display.find_windows(self.TITLE) or [None])[0], 30,
+                                        "the installer showed no window titled %r" % self.TITLE)
+        self.display.point_at(self.display.geometry(self.window))
+
+    def capture(self):
+        return self.display.capture(self.window)
+
+    def differing_pixels(self, picture):
+        """How many pixels of the picture differ on the page: it lies in the
+        page's top-left corner, in a box that the page's layout (its font)
+        sizes to about the picture (164 x 290 of 164 x 314 at 100% under
+        Wine); the left of its top 85% is compared, which every box holds."""
+        box = (0, 0, picture.width - 2, picture.height * 85 // 100)
+        shown = self.capture().crop(box)
+        if shown.size != (box[2], box[3]):
+            return box[2] * box[3]
+        difference = ImageChops.difference(shown, picture.crop(box)).convert("L")
+        return box[2] * box[3] - difference.histogram()[0]
+
+    def shows(self, picture):
+        return self.differing_pixels(picture) == 0
+
+    def next_page(self, key="Return"):
+        """Presses the page's default button, and waits until the page changed."""
+        before = self.capture()
+        self.display.xdotool("key", key)
+        driver.wait_until(lambda: ImageChops.difference(before, self.capture()).getbbox(), 10,
+                          "%s on the installer's page changed nothing" % key)
+
+    def close(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        self.wine.stop_server()
+        self.display.close()
+
+
+def test_the_installer_declares_itself_dpi_aware(package):
+    aware, awareness = windows_files.dpi_awareness(package["setup"])
+    assert aware in ("true", "true/pm") or awareness, \
+        "the installer's manifest declares no DPI awareness: Windows would stretch it blurry at 125% and up"
+
+
+@pytest.mark.parametrize("scale", [1, 2])
+def test_the_installers_welcome_and_finish_pages_show_the_games_picture_drawn_for_the_scale(
+        scale, wine_at, package, workdir):
+    wine = wine_at(scale)
+    dpi = driver.WINDOWS_SCALES[scale]
+    picture = wizard_picture(dpi)
+    assert picture.size == (round(164 * scale), round(314 * scale)), "the picture for %d dpi is %dx%d" \
+        % ((dpi,) + picture.size)
+    installer = Installer(wine, package["setup"], workdir)
+    try:
+        def page_shows_the_picture(page):
+            last = []
+
+            def shown():
+                last[:] = [installer.differing_pixels(picture)]
+                return last[0] == 0
+
+            try:
+                driver.wait_until(shown, 10, "")
+            except AssertionError:
+                pass
+            # Kept with --keep-pictures, or when the test fails.
+            installer.capture().save(os.path.join(workdir, "%s-page-%d%%.png" % (page, scale * 100)))
+            if last[0]:
+                raise AssertionError("at %d%% the %s page does not show the game's picture drawn for %d dpi "
+                                     "as it is drawn: %d pixels differ (see %s)"
+                                     % (scale * 100, page, dpi, last[0], workdir))
+
+        page_shows_the_picture("welcome")
+        if scale == 1:
+            return
+        # Next, I Agree, Install: the finish page once the files are in.
+        installer.next_page()
+        assert not installer.shows(picture), "the licence page shows the welcome picture"
+        installer.next_page()
+        installer.next_page()
+        page_shows_the_picture("finish")
+    finally:
+        installer.close()
+        # What the installer put in leaves with the uninstaller, so that the
+        # run's other tests find the prefix as it was.
+        uninstaller = wine.unix_path(INSTALL_DIR + "\\uninstall.exe")
+        if os.path.exists(uninstaller):
+            wine.run(["wine", INSTALL_DIR + "\\uninstall.exe", "/S"], timeout=120)
+            driver.wait_until(lambda: wine.registry_key(UNINSTALL_KEY) is None, 30,
+                              "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY)
 
 
 def test_the_portable_zip_holds_the_game_its_licence_and_a_readme_and_the_game_starts_from_it(

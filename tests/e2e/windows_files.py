@@ -6,11 +6,13 @@ import io
 import re
 import struct
 import subprocess
+from xml.etree import ElementTree
 
 from PIL import Image
 
 RT_GROUP_ICON = 14
 RT_VERSION = 16
+RT_MANIFEST = 24
 
 
 def _wrestool(*args):
@@ -82,6 +84,20 @@ def _walk_version_block(data, start, end, strings, parent):
             if level:
                 _walk_version_block(data, children, offset + length, strings, level)
         offset = (offset + length + 3) & ~3
+
+
+def dpi_awareness(path):
+    """What the file's manifest declares of its display scale: the texts of
+    its dpiAware and dpiAwareness settings (None where it has none)."""
+    if not resource_names(path, RT_MANIFEST):
+        return None, None
+    root = ElementTree.fromstring(_wrestool("-x", "--raw", "--type=%d" % RT_MANIFEST, path))
+    settings = {"v3": "urn:schemas-microsoft-com:asm.v3",
+                "w2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+                "w2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+    found = [root.find("v3:application/v3:windowsSettings/%s" % name, settings)
+             for name in ("w2005:dpiAware", "w2016:dpiAwareness")]
+    return tuple(None if element is None else element.text.strip() for element in found)
 
 
 def shortcut_target(path):
