@@ -417,19 +417,23 @@ class About:
         def two_links():
             # Windows frames the default button, OK at the bottom, in a
             # light blue: only what lies above it can be a link.
-            above_ok = self.geometry.height - 2 * OK_BUTTON_FROM_BOTTOM
+            above_ok = self.geometry.height - 2 * self._ok_from_bottom()
             found = [(x, y) for x, y in _link_centres(self.capture()) if y < above_ok]
             return found if len(found) == 2 else None
 
         centres = wait_until(two_links, 5, "the About dialog does not show its two links")
         return [(self.geometry.x + x, self.geometry.y + y) for x, y in centres]
 
+    def _ok_from_bottom(self):
+        # The dialog's borders and the button grow with Windows' scale.
+        return round(OK_BUTTON_FROM_BOTTOM * self.game.scale)
+
     def click(self, point):
         self.display.xdotool("mousemove", point[0], point[1], "click", 1)
 
     def close_with_ok(self):
         g = self.geometry
-        self.click((g.x + g.width // 2, g.y + g.height - OK_BUTTON_FROM_BOTTOM))
+        self.click((g.x + g.width // 2, g.y + g.height - self._ok_from_bottom()))
         self._wait_closed("OK did not close the About dialog")
 
     def close_with_escape(self):
