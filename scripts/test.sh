@@ -102,10 +102,42 @@ for stage in "$@"; do
         exit 2
     fi
 done
-for stage in "$@"; do
-    echo "=== stage: $stage"
-    start=$SECONDS
-    "stage_$stage"
-    echo "=== $stage: $((SECONDS - start)) s"
+run_stage() {
+    echo "=== stage: $1"
+    local start=$SECONDS
+    "stage_$1"
+    echo "=== $1: $((SECONDS - start)) s"
+}
+
+# The windows stage runs beside the others when it is one of several: most of
+# its time is Wine starting programs and waiting for their windows, which
+# leaves the processors to the other stages. It runs as a second call of this
+# script in a process group of its own (ended with this script), after what
+# it installs is in place (apt serves one caller at a time), and its output
+# follows the others'.
+started=$SECONDS
+beside=
+if [ $# -gt 1 ] && [[ " $* " == *" windows "* ]]; then
+    "$root/scripts/deps.sh" windows
+    windows_log=$(mktemp "${TMPDIR:-/tmp}/quorvel-windows-stage.XXXXXX")
+    setsid bash "$0" windows >"$windows_log" 2>&1 </dev/null &
+    beside=$!
+    trap 'kill -- -"$beside" 2>/dev/null || true; rm -f "$windows_log"' EXIT
+    echo "=== stage: windows, beside the others (its output follows theirs)"
+    others=()
+    for stage in "$@"; do
+        [ "$stage" = windows ] || others+=("$stage")
+    done
+else
+    others=("$@")
+fi
+for stage in "${others[@]}"; do
+    run_stage "$stage"
 done
-echo "=== passed: $*"
+if [ -n "$beside" ]; then
+    status=0
+    wait "$beside" || status=$?
+    cat "$windows_log"
+    [ $status -eq 0 ] || { echo "=== windows failed (status $status)" >&2; exit "$status"; }
+fi
+echo "=== passed: $* in $((SECONDS - started)) s"
