@@ -117,8 +117,8 @@ TEST(BoardLayout, LengthsGrowWithTheScale)
     {
         SCOPED_TRACE(c.pixelsPerDip);
         const BoardLayout layout = LayOutBoard(wxSize(400, 300), c.pixelsPerDip);
-        EXPECT_EQ(layout.FromDip(5), c.five);
-        EXPECT_EQ(layout.FromDip(10), c.ten);
+        EXPECT_EQ(ScaledLength(layout, 5), c.five);
+        EXPECT_EQ(ScaledLength(layout, 10), c.ten);
     }
 }
 

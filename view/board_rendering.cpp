@@ -146,7 +146,7 @@ wxRect QuorvelView::ScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32
     dc.GetTextExtent(wxString::Format("%u", score), &numberWidth, &numberHeight);
 
     // A fifth of the number's height separates the two lines.
-    const int margin = layout.FromDip(kBoxMargin);
+    const int margin = ScaledLength(layout, kBoxMargin);
     wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
     box.Inflate(margin, margin);
     box.x = layout.size.GetWidth() - box.width - margin;
@@ -160,7 +160,7 @@ void QuorvelView::DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& b
     SetSmoothing(dc, true);
     // Black of its own, so the red of an earlier "GAME OVER" never carries over.
     dc.SetTextForeground(*wxBLACK);
-    const int margin = layout.FromDip(kBoxMargin);
+    const int margin = ScaledLength(layout, kBoxMargin);
     const wxRect text = wxRect(box).Deflate(margin, margin);
     dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
     dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
@@ -179,7 +179,7 @@ void QuorvelView::DrawGameOver(wxDC& dc, const BoardLayout& layout) const
     dc.GetTextExtent(text, &textWidth, &textHeight);
 
     const wxRect& board = layout.board;
-    const int margin = layout.FromDip(kGameOverMargin);
+    const int margin = ScaledLength(layout, kGameOverMargin);
     const wxRect box(board.x + (board.width - textWidth) / 2 - margin,
                      board.y + (board.height - textHeight) / 2 - margin,
                      textWidth + 2 * margin,

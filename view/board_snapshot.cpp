@@ -5,9 +5,9 @@
 
 #include "game/document.h"
 
-int BoardLayout::FromDip(int dips) const
+int ScaledLength(const BoardLayout& layout, int dips)
 {
-    return static_cast<int>(std::lround(dips * pixelsPerDip));
+    return static_cast<int>(std::lround(dips * layout.pixelsPerDip));
 }
 
 BoardLayout LayOutBoard(const wxSize& size, double pixelsPerDip)

@@ -26,15 +26,14 @@ struct BoardLayout
     int cellSize = 0;
     // With one line's width more each way for the closing border.
     wxRect board;
-
-    // A length given in device-independent pixels, in the window's.
-    int FromDip(int dips) const;
 };
 
 // The largest whole number of the window's pixels per cell at which all the
 // cells fit, and lines of the whole number of pixels at or below one
 // device-independent pixel, at least one.
 BoardLayout LayOutBoard(const wxSize& size, double pixelsPerDip);
+// A length given in device-independent pixels, in the window's, rounded.
+int ScaledLength(const BoardLayout& layout, int dips);
 // The square of a cell, from its top-left pixel.
 wxRect CellRect(const BoardLayout& layout, int column, int row);
 
