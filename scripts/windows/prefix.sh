@@ -11,7 +11,10 @@
 #
 #   ${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/wine-<version>-<hash>
 #
-# where <hash> covers Wine's version and the settings below; no program
+# where <hash> covers Wine's version, the settings below and the suite's
+# fonts (tests/fonts.conf), which Wine registers as the prefix is made: a
+# copy whose tests see other fonts registers those on its first start, but
+# would keep listing the pristine one's fonts in that start; no program
 # ever runs in it. Wine only reads the DLLs of system32, nine tenths of a
 # prefix: the copy hard-links them and copies the rest, so that what a test
 # changes stays in its copy.
@@ -19,12 +22,13 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 DEST HOME" >&2; exit 2; }
 dest=$1
 home=$2
+fonts="$(cd "$(dirname "$0")/../.." && pwd)/tests/fonts.conf"
 [ ! -e "$dest" ] || { echo "prefix.sh: $dest exists already" >&2; exit 1; }
 
 overrides="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # (Without wine32, Wine says so on every start: not here.)
 version=$(wine --version 2>/dev/null)
-key=$(printf '%s\n' "$version" "win64" "$overrides" | sha256sum | cut -c1-12)
+key=$(printf '%s\n' "$version" "win64" "$overrides" "$(sha256sum <"$fonts")" | sha256sum | cut -c1-12)
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 version_name=${version%% *}
 pristine="$cache/wine-${version_name#wine-}-$key"
@@ -41,7 +45,7 @@ if [ ! -f "$pristine/.complete" ]; then
             unset DISPLAY
             export WINEPREFIX="$pristine/prefix" WINEARCH=win64 HOME="$pristine/home" WINEDEBUG=-all
             export WINEDLLOVERRIDES="$overrides" XDG_CONFIG_HOME="$pristine/home/.config"
-            export XDG_DATA_HOME="$pristine/home/.local/share"
+            export XDG_DATA_HOME="$pristine/home/.local/share" FONTCONFIG_FILE="$fonts"
             wine wineboot --init >/dev/null 2>&1
             # Its registry reaches the disk when the server ends.
             wineserver -w
