@@ -26,10 +26,19 @@ two="$work/two/prefix"
 dlls() { (cd "$1/drive_c/windows/system32" && find . -type f -name '*.dll' -printf '%P %i\n' | sort); }
 dlls=$(dlls "$one" | wc -l)
 shared=$(comm -12 <(dlls "$one") <(dlls "$two") | wc -l)
-if [ "$dlls" -gt 100 ] && [ "$shared" -eq "$dlls" ]; then
-    ok "the two copies share system32's $dlls DLLs"
+# Hard links cannot cross file systems or mounts: where the copies cannot
+# link to the pristine prefix (a /tmp of its own), each copies the DLLs.
+cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
+pristine=$(find "$cache" -maxdepth 2 -name .complete -path '*/wine-*' -print -quit)
+if [ -n "$pristine" ] && ln "$pristine" "$work/link-probe" 2>/dev/null; then
+    expected=$dlls
 else
-    failed "of $dlls DLLs in system32, $shared are shared by the two copies"
+    expected=0
+fi
+if [ "$dlls" -gt 100 ] && [ "$shared" -eq "$expected" ]; then
+    ok "the two copies share $shared of system32's $dlls DLLs, as their file system allows"
+else
+    failed "of $dlls DLLs in system32, $shared are shared by the two copies, not $expected"
 fi
 # Checked by their links, not by writing to them: a write that reached the
 # pristine prefix would spoil it for every later run.
