@@ -66,12 +66,13 @@ settle_worker() {
         "$root/scripts/windows/wine.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 }
 
-spec='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+# The workers as CTest's resources: one "wine" resource per worker.
+workers_json='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
 for ((i = 0; i < workers; i++)); do
     start_worker "$i"
-    spec+="$([ "$i" -eq 0 ] || echo ,){\"id\": \"$i\", \"slots\": 1}"
+    workers_json+="$([ "$i" -eq 0 ] || echo ,){\"id\": \"$i\", \"slots\": 1}"
 done
-echo "$spec]}]}" >"$scratch/resources.json"
+echo "$workers_json]}]}" >"$scratch/resources.json"
 settling=()
 for ((i = 0; i < workers; i++)); do
     settle_worker "$i" &
