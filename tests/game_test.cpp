@@ -23,3 +23,9 @@ void GameTest::Tick()
 {
     SendTick(*view);
 }
+
+bool GameTest::EndGame()
+{
+    QuorvelDocumentTestAccess::SetSnake(*document, HookSnake());
+    return PressKey(WXK_DOWN) && document->IsGameOver();
+}

@@ -22,6 +22,8 @@ protected:
     // True when the key was handled, false when it was passed on.
     bool PressKey(int keyCode, bool control = false);
     void Tick();
+    // Lays out HookSnake and presses Down; true when the game ended.
+    bool EndGame();
 
     static constexpr Cell kParkedFood{2, 2};
     QuorvelDocument* document = nullptr;

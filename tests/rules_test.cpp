@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <set>
 #include <string>
@@ -154,6 +155,29 @@ TEST(Rules, EatingDrawsNewFoodColumnFirst)
     ASSERT_TRUE(document.MoveLeft(ate));
     ASSERT_TRUE(ate);
     EXPECT_EQ(document.GetFood(), (Cell{first % 25, second % 50}));
+}
+
+// Each new game seeds the generator from the clock: the food is the first
+// two draws of a seed taken while the game was made, and the generator goes
+// on from there. The generator is seeded with something else first, so a
+// game that left it alone would go on from that.
+TEST(Rules, NewGameSeedsTheFoodFromTheClock)
+{
+    std::srand(4242);
+    const std::time_t before = std::time(nullptr);
+    const QuorvelDocument document;
+    const std::time_t after = std::time(nullptr);
+    const int next = std::rand();
+
+    bool seeded = false;
+    for (std::time_t t = before; t <= after && !seeded; ++t)
+    {
+        std::srand(static_cast<unsigned>(t));
+        const int x = std::rand() % 25;
+        const int y = std::rand() % 50;
+        seeded = document.GetFood() == Cell{x, y} && std::rand() == next;
+    }
+    EXPECT_TRUE(seeded) << "the food " << document.GetFood() << " is not drawn from a seed of the clock";
 }
 
 TEST(Rules, EveryMoveIsRefusedAfterTheEnd)

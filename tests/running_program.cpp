@@ -9,6 +9,18 @@
 
 #include "app/app.h"
 
+namespace
+{
+
+ProgramAtStart g_atStart;
+
+} // namespace
+
+const ProgramAtStart& AtStart()
+{
+    return g_atStart;
+}
+
 RunningProgram::RunningProgram(int& argc, char** argv, wxAssertHandler_t onAssert)
 {
     wxSetAssertHandler(onAssert);
@@ -21,6 +33,9 @@ RunningProgram::RunningProgram(int& argc, char** argv, wxAssertHandler_t onAsser
     // A logged error would wait in a message box; print it instead.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     m_running = true;
+    g_atStart.focus = wxWindow::FindFocus();
+    if (const wxWindow* frame = wxTheApp->GetTopWindow())
+        g_atStart.frameSize = frame->GetSize();
 }
 
 RunningProgram::~RunningProgram()

@@ -89,6 +89,18 @@ std::vector<Cell> RowSnake(int length)
     return cells;
 }
 
+std::vector<Cell> HookSnake()
+{
+    return {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}};
+}
+
+bool EndGame(QuorvelDocument& document)
+{
+    QuorvelDocumentTestAccess::SetSnake(document, HookSnake());
+    bool ate = false;
+    return document.MoveDown(ate) && document.IsGameOver();
+}
+
 QuorvelMainFrame* MainFrame()
 {
     return dynamic_cast<QuorvelMainFrame*>(wxTheApp->GetTopWindow());
@@ -173,6 +185,18 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         wxMilliSleep(2);
     }
     return true;
+}
+
+void PaintWhatIsPending()
+{
+    // Update paints what was refreshed, after a round trip to the display
+    // server: what it exposed before is then among the pending events,
+    // which the loop turns into refreshes for the second Update.
+    Canvas()->Update();
+    wxEventLoopGuarantor activeLoop;
+    for (int i = 0; i < 100 && wxTheApp->Pending(); ++i)
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+    Canvas()->Update();
 }
 
 bool SetCanvasSize(const wxSize& size)

@@ -51,6 +51,11 @@ public:
 std::vector<Cell> SnakeCells(const QuorvelDocument& document);
 // A straight snake in row 25 with its head at column 15, body to the right.
 std::vector<Cell> RowSnake(int length);
+// A snake that ends its game on its next step down: the head (5, 5) runs
+// into its body at (5, 6).
+std::vector<Cell> HookSnake();
+// Lays out that snake and steps down; true when the game ended.
+bool EndGame(QuorvelDocument& document);
 
 QuorvelMainFrame* MainFrame();
 QuorvelCanvas* Canvas();
@@ -73,6 +78,10 @@ void SendTick(QuorvelView& view);
 // default is generous, for a machine busy with other work: a condition that
 // holds ends the wait at once.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Paints now what the canvas was asked to paint, and what the display
+// server exposed, up to this moment: everything that is already on its way,
+// without waiting for anything to come.
+void PaintWhatIsPending();
 // Resizes the frame so its canvas is this size, and waits for the canvas to follow.
 bool SetCanvasSize(const wxSize& size);
 
