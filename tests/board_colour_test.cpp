@@ -91,8 +91,9 @@ bool DarkTheme()
 
 } // namespace
 
-// Run twice by CTest: with the desktop's default theme and, as
-// BoardFill.DarkTheme, with GTK_THEME=Adwaita:dark.
+// Run twice by CTest, each time under a theme the suite chooses, never the
+// caller's: the light one of tests/own_display.sh (plain Adwaita; Wine's own
+// colours under Wine) and, as BoardFill.DarkTheme, Adwaita:dark.
 TEST_F(BoardFillTest, FollowsTheThemeOnlyWhereTheGameStaysReadable)
 {
     const wxSize size(250, 520);
@@ -111,7 +112,7 @@ TEST_F(BoardFillTest, FollowsTheThemeOnlyWhereTheGameStaysReadable)
     }
     else
     {
-        // A light theme's window colour is kept as it is.
+        // The suite's light theme: its window's colour is kept as it is.
         EXPECT_GT(background.GetLuminance(), 0.9) << background.GetAsString(wxC2S_CSS_SYNTAX);
         EXPECT_EQ(fill, (std::initializer_list<int>{background.Red(), background.Green(), background.Blue()}))
             << fill.GetAsString(wxC2S_CSS_SYNTAX);

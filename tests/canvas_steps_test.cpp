@@ -224,29 +224,26 @@ TEST_F(CanvasStepsTest, StepRefreshesOnlyTheCellsItChanges)
 TEST_F(CanvasStepsTest, AfterGameOverATickDrawsAndRefreshesNothing)
 {
     ASSERT_TRUE(Resize(wxSize(400, 275)));
-    // Going down, the head (5, 5) runs into its body at (5, 6).
-    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-    PressKey(WXK_DOWN);
-    ASSERT_TRUE(document->IsGameOver());
+    ASSERT_TRUE(EndGame());
+    // The game's end, painted, and every paint still on its way from it.
     Show();
-    // Whatever paint is still to come from the game's end.
-    WaitFor([] { return false; }, 300);
+    PaintWhatIsPending();
 
     // Anything drawn into the buffer would cover some of this.
     wxDC& buffer = QuorvelCanvasTestAccess::BufferDC(*Canvas());
     buffer.SetBackground(wxBrush(kMagenta));
     buffer.Clear();
     const wxImage marked = QuorvelCanvasTestAccess::Snapshot(*Canvas());
+    painted.Clear();
     for (int i = 0; i < 3; ++i)
     {
         Tick();
         PressKey(WXK_LEFT);
     }
-    const wxImage after = Show(marked);
-    // Had anything been refreshed, the event loop would paint it now.
-    WaitFor([&] { return !painted.IsEmpty(); }, 300);
+    // What a tick or key refreshed is painted now, not after a while.
+    PaintWhatIsPending();
     EXPECT_TRUE(painted.IsEmpty()) << "refreshed " << painted.GetBox().width << " x " << painted.GetBox().height;
-    EXPECT_EQ(Mismatch(after, marked), "0 pixels differ");
+    EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), marked), "0 pixels differ");
 
     // A new game's first step draws the whole picture again.
     NewGame();

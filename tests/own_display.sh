@@ -8,8 +8,11 @@
 #
 # The screen is 1280x1024x24. The server and the command see only the
 # suite's own fonts (fonts.conf beside this script), whatever this machine
-# has installed. Exits with the command's status, or 125 when the server
-# does not start.
+# has installed, and the suite's own desktop: the GTK theme and display
+# scale the suite asks for (QUORVEL_GTK_THEME, else plain Adwaita;
+# QUORVEL_GDK_SCALE, else none), never the caller's GTK_THEME or GDK_SCALE,
+# and an empty home of its own, so no settings.ini of the caller's is read.
+# Exits with the command's status, or 125 when the server does not start.
 set -euo pipefail
 FONTCONFIG_FILE="$(cd "$(dirname "$0")" && pwd)/fonts.conf"
 export FONTCONFIG_FILE
@@ -40,6 +43,15 @@ if [ -z "$number" ]; then
     exit 125
 fi
 
+# The font cache is only a cache: the caller's, so that it is not built
+# afresh for every test.
+mkdir -p "$work/home/.config"
+desktop=(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="${XDG_CACHE_HOME:-${HOME:-$work/home}/.cache}"
+    GTK_THEME="${QUORVEL_GTK_THEME:-Adwaita}")
+if [ -n "${QUORVEL_GDK_SCALE:-}" ]; then
+    desktop+=(GDK_SCALE="$QUORVEL_GDK_SCALE")
+fi
 status=0
-env -u XAUTHORITY -u WAYLAND_DISPLAY DISPLAY=":$number" "$@" || status=$?
+env -u XAUTHORITY -u WAYLAND_DISPLAY -u GTK_THEME -u GDK_SCALE -u GDK_DPI_SCALE -u GTK2_RC_FILES \
+    -u QUORVEL_GTK_THEME -u QUORVEL_GDK_SCALE "${desktop[@]}" DISPLAY=":$number" "$@" || status=$?
 exit $status

@@ -13,6 +13,7 @@
 #include <wx/mstream.h>
 
 #include "game/document.h"
+#include "view/board_colour.h"
 #include "view/canvas.h"
 #include "view/texture.h"
 #include "game_test.h"
@@ -82,8 +83,8 @@ protected:
         {
             // The run that CTest makes for them must not pass by skipping.
             if (std::getenv("QUORVEL_EXPECT_SCALE_2"))
-                FAIL() << "GDK_SCALE=2 gave a scale of " << Canvas()->GetContentScaleFactor();
-            GTEST_SKIP() << "the display's scale is not 2 (run with GDK_SCALE=2)";
+                FAIL() << "QUORVEL_GDK_SCALE=2 gave a scale of " << Canvas()->GetContentScaleFactor();
+            GTEST_SKIP() << "the display's scale is not 2 (run with QUORVEL_GDK_SCALE=2 through tests/own_display.sh)";
         }
         GameTest::SetUp();
         ASSERT_TRUE(SetCanvasSize(kCanvasSize));
@@ -140,7 +141,9 @@ TEST_F(Scale2Test, ShapesCoverTwiceTheirLogicalRectangles)
 
     // The first vertical grid line, logical x = 142 from y = 13 to 261, and
     // the first horizontal one, logical y = 17 from x = 138 to 261.
-    const wxColour board = Canvas()->GetBackgroundColour();
+    // Between them the board's fill: the window's colour where the game
+    // stays readable on it, whatever theme the run has.
+    const wxColour board = BoardColour(Canvas()->GetBackgroundColour());
     EXPECT_EQ(NotOf(picture, wxRect(284, 26, 2, 498), kGrid), "0 pixels of another colour");
     EXPECT_EQ(NotOf(picture, wxRect(276, 34, 248, 2), kGrid), "0 pixels of another colour");
     EXPECT_EQ(NotOf(picture, wxRect(283, 26, 1, 8), board), "0 pixels of another colour");

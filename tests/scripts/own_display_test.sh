@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tests/own_display.sh, which every unit test runs through: the command gets
 # a display of its own that is up while it runs and gone after, two at once
-# get two displays, the command's status comes back, and without an X server
-# to start it fails, naming why, and runs nothing.
+# get two displays, the command's status comes back, the command has the
+# suite's theme, scale and empty home, not the caller's, and without an X
+# server to start it fails, naming why, and runs nothing.
 #
 #     own_display_test.sh SOURCE_DIR
 set -euo pipefail
@@ -64,6 +65,44 @@ elif [ "$(cut -d' ' -f22 "/proc/$pid/stat" 2>/dev/null)" != "$started" ]; then
     ok "the server of display $first was gone after"
 else
     failed "the server of display $first was left behind (process $pid)"
+fi
+
+# The suite's desktop, not the caller's: a caller with a dark theme, a
+# scale, and a settings.ini that prefers dark in its home.
+caller="$work/caller"
+mkdir -p "$caller/.config/gtk-3.0"
+printf '[Settings]\ngtk-application-prefer-dark-theme=1\n' >"$caller/.config/gtk-3.0/settings.ini"
+desktop='echo "theme=${GTK_THEME-unset} scale=${GDK_SCALE-unset} dpi=${GDK_DPI_SCALE-unset}"
+echo "asked=${QUORVEL_GTK_THEME-unset},${QUORVEL_GDK_SCALE-unset}"
+echo "$HOME"; echo "${XDG_CONFIG_HOME-unset}"
+find "$HOME" "$XDG_CONFIG_HOME" -type f | wc -l'
+HOME="$caller" XDG_CONFIG_HOME="$caller/.config" GTK_THEME=Adwaita:dark GDK_SCALE=3 GDK_DPI_SCALE=2 \
+    bash "$wrapper" bash -c "$desktop" >"$work/desktop" 2>&1 || true
+HOME="$caller" GTK_THEME=HighContrast QUORVEL_GTK_THEME=Adwaita:dark QUORVEL_GDK_SCALE=2 \
+    bash "$wrapper" bash -c "$desktop" >"$work/asked" 2>&1 || true
+if [ "$(sed -n 1p "$work/desktop")" = "theme=Adwaita scale=unset dpi=unset" ]; then
+    ok "the caller's GTK_THEME, GDK_SCALE and GDK_DPI_SCALE were replaced by the suite's light theme at scale 1"
+else
+    failed "the command saw the caller's desktop: $(sed -n 1p "$work/desktop")"
+fi
+home=$(sed -n 3p "$work/desktop")
+config=$(sed -n 4p "$work/desktop")
+if [ -n "$home" ] && [ "$home" != "$caller" ] && [[ $config == "$home"/* ]] &&
+    [ "$(sed -n 5p "$work/desktop")" = 0 ]; then
+    ok "the command had an empty home of its own, $home, with its settings in $config"
+else
+    failed "the command's home was not an empty one of its own: $(cat "$work/desktop")"
+fi
+if [ -n "$home" ] && [ ! -e "$home" ]; then
+    ok "that home was gone after"
+else
+    failed "the command's home $home was left behind"
+fi
+if [ "$(sed -n 1p "$work/asked")" = "theme=Adwaita:dark scale=2 dpi=unset" ] &&
+    [ "$(sed -n 2p "$work/asked")" = "asked=unset,unset" ]; then
+    ok "QUORVEL_GTK_THEME and QUORVEL_GDK_SCALE set the suite's theme and scale"
+else
+    failed "the theme and scale asked for were not given: $(head -n 2 "$work/asked")"
 fi
 
 # No Xvfb on the path: the wrapper's own tools only.
