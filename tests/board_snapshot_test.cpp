@@ -163,11 +163,7 @@ TEST_F(SnapshotTest, CaptureMarksTheSnakeAndTheFood)
 
 TEST_F(SnapshotTest, CaptureAfterGameOverShowsNoCells)
 {
-    // Going down, the head (5, 5) runs into its body at (5, 6).
-    QuorvelDocumentTestAccess::SetSnake(document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-    bool ate = false;
-    document.MoveDown(ate);
-    ASSERT_TRUE(document.IsGameOver());
+    ASSERT_TRUE(EndGame(document));
     const BoardSnapshot shot = Capture(document, LayOutBoard(kSize, 1));
     EXPECT_TRUE(shot.gameOver);
     EXPECT_TRUE(shot.valid);

@@ -96,11 +96,8 @@ TEST_F(CanvasPictureTest, StepsShowWhatAWholeRedrawShows)
             EXPECT_EQ(Mismatch(actual, expected), "0 pixels differ") << "step " << step;
         }
 
-        // The game-over box over the same layer: going down, the head (5, 5)
-        // runs into its body at (5, 6).
-        QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-        PressKey(WXK_DOWN);
-        ASSERT_TRUE(document->IsGameOver());
+        // The game-over box over the same layer.
+        ASSERT_TRUE(EndGame());
         EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(size)),
                   "0 pixels differ")
             << "game over";
@@ -185,9 +182,7 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
     ASSERT_TRUE(SetCanvasSize(size));
     // A game that ended leaves the red of "GAME OVER" on the buffer's
     // context; the next game's score is black all the same.
-    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-    PressKey(WXK_DOWN);
-    ASSERT_TRUE(document->IsGameOver());
+    ASSERT_TRUE(EndGame());
     StartNewGame();
     document = CurrentDocument();
     view = CurrentView();

@@ -77,20 +77,6 @@ TEST(TickSchedule, KeepsToStartPlusMultiplesOfTheInterval)
          50,
          {{Op::Tick, 53, 0, 47}, {Op::Tick, 104, 0, 46}, {Op::Tick, 170, 0, 30}, {Op::Tick, 200, 0, 50}}},
         {"a timer that fires a little early", 300, {{Op::Tick, 299, 0, 301}, {Op::Tick, 600, 0, 300}}},
-        // Due at 50, handled at 75: the next is still due at 100, half an
-        // interval later.
-        {"late by exactly half an interval goes on unmoved", 50, {{Op::Tick, 75, 0, 25}, {Op::Tick, 100, 0, 50}}},
-        // Due at 50, handled at 76: on the grid the next would come 24 ms
-        // later; it comes a full interval after the late tick instead.
-        {"late by just over half an interval starts afresh",
-         50,
-         {{Op::Tick, 76, 0, 50}, {Op::Tick, 126, 0, 50}, {Op::Tick, 176, 0, 50}}},
-        // Due at 50, handled at 230: the late tick is the one step; the
-        // missed deadlines are dropped and nothing catches up.
-        {"a stall of several intervals: one step, then a full interval",
-         50,
-         {{Op::Tick, 230, 0, 50}, {Op::Tick, 280, 0, 50}, {Op::Tick, 330, 0, 50}}},
-        {"a stall of two intervals", 300, {{Op::Tick, 900, 0, 300}, {Op::Tick, 1200, 0, 300}}},
         {"a stall, then ordinary lateness after it keeps the new grid",
          50,
          {{Op::Tick, 230, 0, 50}, {Op::Tick, 290, 0, 40}, {Op::Tick, 330, 0, 50}}},
@@ -119,6 +105,46 @@ TEST(TickSchedule, KeepsToStartPlusMultiplesOfTheInterval)
                 schedule.Start(At(step.atMs), milliseconds(step.newIntervalMs));
             EXPECT_EQ(schedule.DelayMs(At(step.atMs)), step.delayMs);
         }
+    }
+}
+
+// The one table of where lateness ends and a stall begins: a tick handled up
+// to half an interval late leaves the grid alone (the next is due at two
+// intervals from the start); later than that, the late tick is the one
+// step, the missed deadlines are dropped, and the next comes a full
+// interval after it. The view and the real timer keep to this schedule
+// (PaceTest, RealTimer below).
+TEST(TickSchedule, LateByMoreThanHalfAnIntervalStartsAfresh)
+{
+    struct Case
+    {
+        int intervalMs;
+        int lateMs;
+        int delayMs; // from the late tick to the next deadline
+    };
+    const Case cases[] = {
+        {50, 0, 50},
+        {50, 25, 25},
+        {50, 26, 50},
+        {50, 180, 50},
+        {300, 150, 150},
+        {300, 151, 300},
+        {300, 600, 300},
+        // Half of an odd interval lies between two milliseconds.
+        {335, 167, 168},
+        {335, 168, 335},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.lateMs) + " ms late at " + std::to_string(c.intervalMs) + " ms");
+        TickSchedule schedule;
+        schedule.Start(At(0), milliseconds(c.intervalMs));
+        const int handled = c.intervalMs + c.lateMs;
+        schedule.Advance(At(handled));
+        EXPECT_EQ(schedule.DelayMs(At(handled)), c.delayMs);
+        // The next tick on time keeps the grid from there.
+        schedule.Advance(At(handled + c.delayMs));
+        EXPECT_EQ(schedule.DelayMs(At(handled + c.delayMs)), c.intervalMs);
     }
 }
 
@@ -220,8 +246,6 @@ TEST_F(PaceTest, ViewArmsItsOneShotTimerForTheNextDeadline)
         // the deadline (400), and the timer would be armed for 400.
         {"a turning key leaves the schedule", {{100, WXK_UP, false, 300, 300}, {300, 0, false, 300, 300}}},
         {"a refused key leaves it too", {{100, WXK_RIGHT, false, 300, 300}, {300, 0, false, 300, 300}}},
-        {"a stall: the late tick is the one step, then a full interval",
-         {{300, 0, false, 300, 300}, {1250, 0, false, 300, 300}, {1550, 0, false, 300, 300}}},
         {"eating by a tick: a full new interval from the step",
          {{320, 0, true, 335, 335}, {655, 0, false, 335, 335}}},
         {"eating by a key: a full new interval from the key",
@@ -288,8 +312,6 @@ TEST_F(PaceTest, AtTheShortestIntervalLateTicksNeverAddUp)
         // full interval; the deadlines at 300 and 350 and 400 are dropped.
         {"a stall at the fifth tick",
          {{50, 50}, {100, 50}, {150, 50}, {200, 50}, {430, 50}, {480, 50}, {545, 35}, {580, 50}}},
-        // Due at 100, handled at 126: just over half an interval late.
-        {"just over half an interval late", {{50, 50}, {126, 50}, {176, 50}, {230, 46}}},
     };
     for (const Case& c : cases)
     {

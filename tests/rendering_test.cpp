@@ -333,15 +333,6 @@ protected:
         GameTest::SetUp();
         QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
     }
-
-    void EndGame()
-    {
-        // Going down, the head (5, 5) runs into its body at (5, 6).
-        QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-        bool ate = false;
-        ASSERT_TRUE(document->MoveDown(ate));
-        ASSERT_TRUE(document->IsGameOver());
-    }
 };
 
 // The new game's snake: head at (15, 25), body to the right.
@@ -625,7 +616,8 @@ TEST_F(RenderingTest, ScoreStaysBlackAfterAnEarlierGameOver)
     // One context for both games, as the canvas keeps one for its whole life.
     const wxSize canvas(240, 268);
     Surface surface(canvas);
-    EndGame();
+    // On the document alone: the test draws the picture itself.
+    ASSERT_TRUE(::EndGame(*document));
     surface.Draw(*view);
     ASSERT_EQ(surface.Context().GetTextForeground(), kGameOverInk);
 
@@ -673,7 +665,8 @@ TEST_F(RenderingTest, GameOverBoxInsteadOfSnakeAndFood)
         // min(60 / 25, 300 / 50) = 2: a board 51 pixels wide, narrower than the text.
         {"text wider than the board", {60, 300}, 2, {4, 99, 51, 101}},
     };
-    EndGame();
+    // On the document alone: the test draws the picture itself.
+    ASSERT_TRUE(::EndGame(*document));
     QuorvelDocumentTestAccess::SetScore(*document, 30);
     const wxSize text = Extent("GAME OVER", GameOverFont());
     for (const Case& c : cases)

@@ -90,7 +90,7 @@ TEST(Rules, OneStep)
     };
     const std::vector<Cell> start{{15, 25}, {16, 25}, {17, 25}};
     // A hook: head (5,5) going down meets the body's cells around (5,6).
-    const std::vector<Cell> hook{{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}};
+    const std::vector<Cell> hook = HookSnake();
     // clang-format off
     const std::vector<Case> cases{
         {"left", start, kFarFood, &QuorvelDocument::MoveLeft, true, {{14, 25}, {15, 25}, {16, 25}}, false, 0, false},
@@ -183,11 +183,9 @@ TEST(Rules, NewGameSeedsTheFoodFromTheClock)
 TEST(Rules, EveryMoveIsRefusedAfterTheEnd)
 {
     QuorvelDocument document;
-    QuorvelDocumentTestAccess::SetSnake(document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
+    // Onto the food as it ends: a score to keep.
     QuorvelDocumentTestAccess::SetFood(document, Cell{5, 6});
-    bool ate = false;
-    ASSERT_TRUE(document.MoveDown(ate));
-    ASSERT_TRUE(document.IsGameOver());
+    ASSERT_TRUE(EndGame(document));
 
     const std::vector<Cell> snake = SnakeCells(document);
     const Cell food = document.GetFood();

@@ -197,10 +197,8 @@ TEST_F(Scale2Test, TextIsDrawnAtDeviceResolution)
     EXPECT_GT(score.inked, 20);
     EXPECT_GT(score.detailed, score.inked / 3) << score.detailed << " of " << score.inked;
 
-    // "GAME OVER": going down, the head (5, 5) runs into its body at (5, 6).
-    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-    PressKey(WXK_DOWN);
-    ASSERT_TRUE(document->IsGameOver());
+    // "GAME OVER".
+    ASSERT_TRUE(EndGame());
     const wxImage over = QuorvelCanvasTestAccess::Snapshot(*Canvas());
     // Around the board's centre, logical (200, 137): red text on grey.
     const Blocks text = CountBlocks(over, wxRect(2 * 170, 2 * 131, 2 * 60, 2 * 12), wxColour(200, 200, 200));

@@ -1,9 +1,8 @@
-// The one statement of how keys steer and how fast the snake goes, which
-// the view plays by and the benchmarks steer with.
+// The one statement of how keys steer, which the view plays by and the
+// benchmarks steer with. How fast the snake goes after each meal is
+// tabled once, through the view (ViewTest.EatingSetsTheIntervalByLength).
 
 #include <gtest/gtest.h>
-
-#include <cstddef>
 
 #include <wx/defs.h>
 
@@ -57,22 +56,4 @@ TEST(Steering, OtherKeysAndDirectionsSteerNowhere)
         EXPECT_EQ(KeyForDirection(direction), 0);
         EXPECT_EQ(MoveForDirection(direction), nullptr);
     }
-}
-
-TEST(Steering, IntervalAfterEatingByLength)
-{
-    struct Case
-    {
-        std::size_t length;
-        int intervalMs;
-    };
-    // 350 - 15 x (length - 3) ms, never below 50: the first meal slows the
-    // snake, the fourth makes it faster than at the start.
-    const Case cases[] = {{4, 335}, {6, 305}, {7, 290}, {22, 65}, {23, 50}, {24, 50}, {1250, 50}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.length);
-        EXPECT_EQ(IntervalAfterEatingMs(c.length), c.intervalMs);
-    }
-    EXPECT_EQ(kStartIntervalMs, 300);
 }

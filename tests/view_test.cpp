@@ -113,10 +113,7 @@ TEST_F(ViewTest, OtherKeysPassOnWithoutRedrawWhileRunning)
 
 TEST_F(ViewTest, AfterGameOverKeysRedrawAndOnlyOtherKeysPassOn)
 {
-    // Going down, the head (5, 5) runs into its body at (5, 6).
-    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-    EXPECT_TRUE(PressKey(WXK_DOWN));
-    ASSERT_TRUE(document->IsGameOver());
+    ASSERT_TRUE(EndGame());
     const std::vector<Cell> snake = SnakeCells(*document);
 
     struct Case
@@ -153,8 +150,9 @@ TEST_F(ViewTest, EatingSetsTheIntervalByLength)
         int lengthAfter;
         int intervalMs;
     };
-    // 350 - 15 x (length - 3), never below 50.
-    const Case cases[] = {{4, 335}, {5, 320}, {7, 290}, {10, 245}, {22, 65}, {23, 50}, {24, 50}, {40, 50}};
+    // 350 - 15 x (length - 3), never below 50: the first meal slows the
+    // snake, the fourth makes it faster than at the start (300 ms).
+    const Case cases[] = {{4, 335}, {5, 320}, {6, 305}, {7, 290}, {10, 245}, {22, 65}, {23, 50}, {24, 50}, {40, 50}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.lengthAfter);
@@ -245,9 +243,7 @@ TEST_F(ViewTest, EmptyCanvasKeepsNoBufferAndRecovers)
 // real, through the X server, after the game has ended.
 TEST_F(ViewTest, CtrlNStartsANewGameAfterGameOver)
 {
-    QuorvelDocumentTestAccess::SetSnake(*document, {{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}});
-    ASSERT_TRUE(PressKey(WXK_DOWN));
-    ASSERT_TRUE(document->IsGameOver());
+    ASSERT_TRUE(EndGame());
     wxWeakRef<QuorvelDocument> ended(document);
 
     // Without a window manager the keyboard follows the pointer.
