@@ -16,6 +16,7 @@
 
 #include "app/main_frame.h"
 #include "app/window_ids.h"
+#include "view/board_colour.h"
 #include "view/canvas.h"
 #include "view/view.h"
 #include "game_test.h"
@@ -184,7 +185,7 @@ namespace
 // 400 x 275: cells of 5, the board at (137, 12).
 const wxSize kPictureSize(400, 275);
 
-class NewGamePicture : public GameTest
+class PictureWiring : public GameTest
 {
 protected:
     void SetUp() override
@@ -207,7 +208,7 @@ protected:
 
 } // namespace
 
-TEST_F(NewGamePicture, FileNewKeepsTheLastPictureUntilTheFirstStep)
+TEST_F(PictureWiring, FileNewKeepsTheLastPictureUntilTheFirstStep)
 {
     ASSERT_TRUE(EndGame());
     const wxImage last = Shown();
@@ -225,4 +226,39 @@ TEST_F(NewGamePicture, FileNewKeepsTheLastPictureUntilTheFirstStep)
     const wxImage first = Shown();
     EXPECT_EQ(Mismatch(first, Expected()), "0 pixels differ");
     EXPECT_NE(Mismatch(first, last), "0 pixels differ");
+}
+
+// A change of the desktop's theme reaches the frame, which hands it to the
+// canvas: the board's fill follows the window's new colour at once, not at
+// the next resize. The theme's new colour is put on the canvas by hand, as
+// a dark theme would give it.
+TEST_F(PictureWiring, ThemeChangeRefillsTheBoard)
+{
+    Tick();
+    // Inside the board, away from the snake, the food and the grid lines:
+    // the middle of cell (2, 45).
+    const wxPoint inside(137 + 2 * 5 + 2, 12 + 45 * 5 + 2);
+    const wxColour before = PixelAt(Shown(), inside.x, inside.y);
+    ASSERT_EQ(before, BoardColour(Canvas()->GetBackgroundColour()));
+
+    struct Case
+    {
+        const char* name;
+        wxColour window;
+        wxColour fill;
+    };
+    // The dark theme's window colour is too dark for the snake: the board
+    // keeps a light fill of its own. A light one is taken as it is.
+    const Case cases[] = {{"dark", wxColour(51, 51, 51), wxColour(241, 240, 238)},
+                          {"light", wxColour(255, 255, 220), wxColour(255, 255, 220)},
+                          {"the suite's own again", wxNullColour, before}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Canvas()->SetBackgroundColour(c.window);
+        wxSysColourChangedEvent event;
+        event.SetEventObject(MainFrame());
+        MainFrame()->ProcessWindowEvent(event);
+        EXPECT_EQ(PixelAt(Shown(), inside.x, inside.y), c.fill) << "the board's fill did not follow the theme";
+    }
 }
