@@ -359,6 +359,60 @@ class Display:
             self._root = int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
         return self._root
 
+    def descendants(self, window):
+        """The window and every window inside it, as ids."""
+        out = self.run(["xwininfo", "-tree", "-id", str(window)], check=False)
+        return {window} | {int(m.group(1), 16) for m in re.finditer(r"^\s+(0x[0-9a-f]+)", out, re.M)}
+
+    def input_focus(self):
+        """The X server's input focus, as XGetInputFocus reports it: a window
+        id, or 1 (PointerRoot: keys go to the window under the pointer), or
+        0 (none)."""
+        out = self.xdotool("getwindowfocus", "-f", check=False).split()
+        return int(out[0]) if out and out[0].isdigit() else 0
+
+    def window_under_pointer(self):
+        """The topmost shown top-level window under the pointer, or 0."""
+        where = re.search(r"x:(\d+) y:(\d+)", self.xdotool("getmouselocation", check=False))
+        if not where:
+            return 0
+        x, y = int(where.group(1)), int(where.group(2))
+        shown = {int(w) for w in self.xdotool("search", "--onlyvisible", "--maxdepth", 1, "--name", "",
+                                              check=False).split()}
+        # xwininfo lists the root's children topmost first, each with its
+        # size and absolute place last: "0x400001 ... 100x100+50+50  +50+50".
+        out = self.run(["xwininfo", "-root", "-children"], check=False)
+        for match in re.finditer(r"^\s+(0x[0-9a-f]+) .* (\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)$",
+                                 out, re.M):
+            window, width, height, left, top = [int(g, 0) for g in match.groups()]
+            if window in shown and left <= x < left + width and top <= y < top + height:
+                return window
+        return 0
+
+    def keys_go_to(self, window):
+        """Whether the X server sends a key pressed now to the window (or a
+        window inside it): the focus is on it, or on PointerRoot (no window
+        manager) with the pointer over it."""
+        focus = self.input_focus()
+        if focus == 1:
+            focus = self.window_under_pointer()
+        return focus > 1 and focus in self.descendants(window)
+
+    def wait_for_keyboard(self, window, what, timeout=20):
+        """Waits until keys go to the window. A press made before would be
+        lost, so that nothing could tell a fault from a race."""
+        try:
+            wait_until(lambda: self.keys_go_to(window), timeout, "", interval=0.1)
+        except AssertionError:
+            raise AssertionError("%s never got the keyboard focus (the X server's input focus: %s)"
+                                 % (what, self.describe_focus())) from None
+
+    def describe_focus(self):
+        focus = self.input_focus()
+        if focus == 1:
+            return "PointerRoot, the pointer over window %d" % self.window_under_pointer()
+        return "window %d" % focus if focus else "none"
+
     def menu_is_open(self):
         """A popup menu is an override-redirect window, shown."""
         for window in self.top_level_windows():
@@ -436,10 +490,19 @@ class About:
         self.click((g.x + g.width // 2, g.y + g.height - self._ok_from_bottom()))
         self._wait_closed("OK did not close the About dialog")
 
+    def press(self, key):
+        """Presses a key once, when the dialog holds the keyboard focus."""
+        self.display.point_at(self.geometry)
+        self.display.wait_for_keyboard(self.window, "the About dialog")
+        self.display.xdotool("key", key)
+
+    def close_with_key(self, key):
+        self.press(key)
+        self._wait_closed("%s was pressed once with the keyboard focus on the About dialog, and the dialog "
+                          "did not close" % key)
+
     def close_with_escape(self):
-        x, y = self.geometry.centre
-        self.display.xdotool("mousemove", x, y, "key", "Escape")
-        self._wait_closed("Escape did not close the About dialog")
+        self.close_with_key("Escape")
 
     def _wait_closed(self, message):
         wait_until(lambda: not self.is_open(), 5, message)
@@ -592,16 +655,20 @@ class Game:
             args += ["--delay", delay_ms]
         self.display.xdotool(*(args + list(keys)))
 
-    def press_until(self, key, condition, message, timeout=1.5, tries=3):
-        """Presses a key until condition holds, a few times at most: the first
-        press can come before the window has the keyboard focus."""
-        for _ in range(tries):
-            self.press(key)
-            try:
-                return wait_until(condition, timeout, message)
-            except AssertionError:
-                pass
-        raise AssertionError(message)
+    def wait_for_keyboard(self):
+        """Waits until the X server sends keys to the game's window."""
+        self.display.wait_for_keyboard(self.window, "the game's window")
+
+    def press_once(self, key, condition, effect, timeout=10):
+        """Presses a key once, when the game's window holds the keyboard
+        focus, and returns what condition returns once it holds; fails if it
+        does not within the timeout, since the press then was lost or did
+        nothing. effect says what it should have done."""
+        self.wait_for_keyboard()
+        self.press(key)
+        return wait_until(condition, timeout,
+                          "%s was pressed once with the keyboard focus on the game's window, and %s"
+                          % (key, effect))
 
     def hold(self, key, seconds):
         """Holds a key down long enough for the keyboard to repeat it."""
@@ -610,29 +677,26 @@ class Game:
         self.display.xdotool("keyup", key)
 
     def steer(self, key, way):
-        """Presses an arrow key until the snake is seen to go up or down
-        ("up" or "down") from where it lies."""
+        """Presses an arrow key once and waits until the snake is seen to go
+        up or down ("up" or "down") from where it lies; returns that picture."""
         start = self.wait_for_snake()
         top, bottom = start.snake_rows
         moved = {"up": lambda now: now.has_snake and now.snake_rows[0] < top,
                  "down": lambda now: now.has_snake and now.snake_rows[1] > bottom}[way]
-        names = {"Up": "the up arrow", "Down": "the down arrow",
-                 "KP_Up": "the keypad's up arrow", "KP_Down": "the keypad's down arrow"}
-        return self.press_until_seen(key, moved, "%s did not move the snake" % names.get(key, key))
+        return self.press_and_see(key, moved, "the snake did not go %s" % way)
 
     def new_game(self):
         """Ctrl+N; returns the new game's first picture."""
-        return self.press_until_seen("ctrl+n", lambda p: p.shows_a_new_game(),
-                                     "Ctrl+N did not start a new game")
+        return self.press_and_see("ctrl+n", lambda p: p.shows_a_new_game(), "no new game started")
 
-    def press_until_seen(self, key, condition, message):
-        """Presses a key until a picture of the canvas shows condition, and
-        returns that picture."""
+    def press_and_see(self, key, condition, effect):
+        """Presses a key once and returns the first picture of the canvas
+        that shows condition."""
         def seen():
             picture = self.look()
             return picture if condition(picture) else None
 
-        return self.press_until(key, seen, message)
+        return self.press_once(key, seen, effect)
 
     def resize(self, width, height):
         self.display.xdotool("windowsize", self.window, width, height)
@@ -656,8 +720,10 @@ class Game:
     def open_file_menu(self):
         """Opens the File menu by the keyboard with its first item, New,
         chosen: F10 opens it with nothing chosen yet, and Down chooses."""
+        self.wait_for_keyboard()
         self.press("F10")
-        wait_until(self.display.menu_is_open, 5, "F10 did not open the File menu")
+        wait_until(self.display.menu_is_open, 10,
+                   "F10 was pressed once with the keyboard focus on the game's window, and no menu opened")
         self.press("Down")
 
     def open_about(self):
@@ -675,11 +741,9 @@ class Game:
         return self.process.poll() is None
 
     def quit_with_alt_f4(self):
-        """Alt+F4, as a player would; the program must end with status 0.
-        Pressed again if the first press came before the focus."""
+        """Alt+F4, as a player would; the program must end with status 0."""
         self.point_at_window()
-        self.press_until("alt+F4", lambda: not self.is_running(), "Alt+F4 did not end the game",
-                         timeout=5)
+        self.press_once("alt+F4", lambda: not self.is_running(), "the game did not end")
         status = self.exit_status()
         assert status == 0, "the game ended with status %d after Alt+F4" % status
 
@@ -761,8 +825,11 @@ class WineGame(Game):
     bar, and Down opens the menu with its first item chosen."""
 
     def open_file_menu(self):
+        self.wait_for_keyboard()
         self.press("F10", "Down")
-        wait_until(self.display.menu_is_open, 5, "F10 and Down did not open the File menu")
+        wait_until(self.display.menu_is_open, 10,
+                   "F10 and Down were pressed once with the keyboard focus on the game's window, "
+                   "and no menu opened")
 
 
 # The display scales Windows offers, as the dots per inch Wine reads them

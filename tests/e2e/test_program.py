@@ -6,6 +6,8 @@ import random
 import signal
 import time
 
+import pytest
+
 import driver
 from driver import START_ROW, START_STEP_MS
 
@@ -44,16 +46,20 @@ def test_the_snake_crawls_left_on_its_timer(game):
         % (moved, elapsed_ms, START_STEP_MS)
 
 
-def test_the_up_arrow_lifts_the_snake(game):
+@pytest.mark.parametrize("window_manager", [False, True], ids=["bare-X", "openbox"])
+def test_the_first_arrow_key_steers_the_snake_without_a_click(start_game, window_manager, request):
+    if request.config.getoption("--windows-program") and not window_manager:
+        pytest.skip("the Windows build runs under a window manager only")
+    # The frame hands the canvas the focus: once the window holds the
+    # keyboard, as the X server reports it, the first arrow steers.
+    game = start_game(window_manager=window_manager)
     game.steer("Up", "up")
 
 
 def test_each_turning_key_moves_the_snake_at_once(game):
-    # Up until it is seen, since the first press can come before the focus;
-    # then Left, and the snake lies in one row again.
+    # Up, then Left, and the snake lies in one row again.
     game.steer("Up", "up")
-    before = game.press_until_seen("Left", lambda now: now.lies_in_one_row(),
-                                   "the left arrow did not turn the snake")
+    before = game.press_and_see("Left", lambda now: now.lies_in_one_row(), "the snake did not turn left")
     # Three turns up and back left within a tick: each turn is a step of its
     # own, so the snake climbs three rows (one more for a tick that comes
     # while it heads up), where a game that only stepped on its timer would
