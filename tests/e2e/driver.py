@@ -28,6 +28,7 @@ ABOUT_TITLE = "About Quorvel..."
 SNAKE = (0, 0, 127)
 FOOD = (0, 150, 50)
 BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
 GRID = (192, 192, 192)
 COLUMNS, ROWS = 25, 50
 # A new game: three cells in row 25, the head at column 15, heading left,
@@ -36,9 +37,6 @@ START_ROW = 25
 START_HEAD_COLUMN = 15
 START_LENGTH = 3
 START_STEP_MS = 300
-
-# A dialog's OK button sits at the bottom, centred, this far above its edge.
-OK_BUTTON_FROM_BOTTOM = 15
 
 
 def wait_until(condition, timeout, message, interval=0.05):
@@ -140,6 +138,18 @@ def _line_starts(counts, expected):
     high = [i for i, n in enumerate(counts) if n >= top * 0.6]
     starts = [i for i in high if i - 1 not in high]
     return starts if len(starts) == expected else None
+
+
+def score_box(canvas, board):
+    """The score box's white inside (x0, y0, x1, y1), right of the board
+    (x, y, width, height) on the canvas: where its text is drawn."""
+    x0 = board[0] + board[2]
+    region = canvas.crop((x0, 0, canvas.width, canvas.height // 3))
+    # Pure white in all three channels: the darkest of the three masks.
+    r, g, b = [band.point(lambda v: 255 if v == 255 else 0) for band in region.split()]
+    box = ImageChops.darker(ImageChops.darker(r, g), b).getbbox()
+    assert box, "no score box right of the board"
+    return (x0 + box[0], box[1], x0 + box[2], box[3])
 
 
 class Board:
@@ -467,27 +477,21 @@ class About:
 
     def links(self):
         """The centre of each link's text on the screen, top to bottom, once
-        two are drawn (found by the theme's link blue)."""
+        two are drawn."""
         def two_links():
-            # Windows frames the default button, OK at the bottom, in a
-            # light blue: only what lies above it can be a link.
-            above_ok = self.geometry.height - 2 * self._ok_from_bottom()
-            found = [(x, y) for x, y in _link_centres(self.capture()) if y < above_ok]
+            layout = DialogLayout(self.capture())
+            found = layout.links()
             return found if len(found) == 2 else None
 
         centres = wait_until(two_links, 5, "the About dialog does not show its two links")
         return [(self.geometry.x + x, self.geometry.y + y) for x, y in centres]
 
-    def _ok_from_bottom(self):
-        # The dialog's borders and the button grow with Windows' scale.
-        return round(OK_BUTTON_FROM_BOTTOM * self.game.scale)
-
     def click(self, point):
         self.display.xdotool("mousemove", point[0], point[1], "click", 1)
 
     def close_with_ok(self):
-        g = self.geometry
-        self.click((g.x + g.width // 2, g.y + g.height - self._ok_from_bottom()))
+        x, y = DialogLayout(self.capture()).bottom_control()
+        self.click((self.geometry.x + x, self.geometry.y + y))
         self._wait_closed("OK did not close the About dialog")
 
     def press(self, key):
@@ -509,28 +513,70 @@ class About:
         self.game.point_at_window()
 
 
-def _link_centres(image):
-    # Link text is the theme's blue; every other text is dark grey and the
-    # background light grey.
-    width, height = image.size
-    pixels = image.load()
-    spans = []
-    for y in range(height):
-        xs = [x for x in range(width) if _is_link_blue(pixels[x, y])]
-        if not xs:
-            continue
-        # The underline may stand a row or two below the text.
-        if spans and y - spans[-1][1] <= 3:
-            top, _, left, right = spans[-1]
-            spans[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
-        else:
-            spans.append((y, y, xs[0], xs[-1]))
-    return [((left + right) // 2, (top + bottom) // 2) for top, bottom, left, right in spans]
+class DialogLayout:
+    """A dialog's controls as its picture shows them, in the theme's colours:
+    its background is its commonest colour, each control or line of text a
+    band of rows with something else on them. OK is the bottom band; its
+    ordinary text is the colour of the top band's ink that stands furthest
+    from the background, and a link is text in a hue of its own."""
+
+    def __init__(self, image):
+        self.image = image
+        self.background = max(image.getcolors(image.width * image.height))[1]
+        pixels = image.load()
+        self.bands = []
+        for y in range(image.height):
+            xs = [x for x in range(image.width) if pixels[x, y] != self.background]
+            if not xs:
+                continue
+            if self.bands and self.bands[-1][1] == y - 1:
+                top, _, left, right = self.bands[-1]
+                self.bands[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
+            else:
+                self.bands.append((y, y, xs[0], xs[-1]))
+
+    def bottom_control(self):
+        """The centre of the bottom band: the OK button."""
+        assert self.bands, "the dialog shows nothing but its background"
+        top, bottom, left, right = self.bands[-1]
+        return ((left + right) // 2, (top + bottom) // 2)
+
+    def text_colour(self):
+        top, bottom, left, right = self.bands[0]
+        inks = self.image.crop((left, top, right + 1, bottom + 1)).getcolors(1 << 20)
+        return max(inks, key=lambda ink: _distance(ink[1], self.background))[1]
+
+    def links(self):
+        """The centre of each run of rows, above OK, with pixels in a link's
+        colour; the underline may stand a row or two below its text."""
+        if not self.bands:
+            return []
+        above_ok = self.bands[-1][0]
+        # Ordinary text, antialiased or in a box of its own, is as grey as
+        # the background and the dialog's text: a link stands out in hue.
+        grey = max(_chroma(self.background), _chroma(self.text_colour()))
+        links = {colour for _, colour in self.image.getcolors(1 << 20) if _chroma(colour) > grey + 40}
+        pixels = self.image.load()
+        spans = []
+        for y in range(above_ok):
+            xs = [x for x in range(self.image.width) if pixels[x, y] in links]
+            if not xs:
+                continue
+            if spans and y - spans[-1][1] <= 3:
+                top, _, left, right = spans[-1]
+                spans[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
+            else:
+                spans.append((y, y, xs[0], xs[-1]))
+        return [((left + right) // 2, (top + bottom) // 2) for top, bottom, left, right in spans]
 
 
-def _is_link_blue(colour):
-    r, _, b = colour
-    return b >= 150 and b - r >= 60
+def _distance(a, b):
+    return sum((p - q) ** 2 for p, q in zip(a, b)) ** 0.5
+
+
+def _chroma(colour):
+    """How far a colour stands from grey."""
+    return max(colour) - min(colour)
 
 
 class Game:
@@ -595,6 +641,17 @@ class Game:
             if distinct_colours(image, (0, y, image.width, y + 1)) > 12:
                 return y
         return None
+
+    def menu_bar_text(self, image=None):
+        """The first and last row of the menu bar's text (the rows above the
+        canvas that are not one colour throughout), and the canvas's first
+        row; None while nothing is painted."""
+        image = image or self.capture_window()
+        top = self.menu_bar_height(image)
+        if top is None:
+            return None
+        text = [y for y in range(top) if distinct_colours(image, (0, y, image.width, y + 1)) > 1]
+        return (text[0], text[-1], top) if text else (None, None, top)
 
     def canvas_box(self, image):
         if self._menu_bar is None:

@@ -15,9 +15,13 @@ from driver import START_ROW, START_STEP_MS
 def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
     assert game.title() == "Quorvel", "the window is not titled Quorvel"
     game.wait_for_snake()
-    menu_bar = game.menu_bar_height()
-    assert menu_bar is not None and 0 < menu_bar < 60, \
-        "no game canvas right under the menu bar (it starts %s px down)" % menu_bar
+    first, last, canvas = game.menu_bar_text()
+    assert first is not None, "no menu bar with its text above the canvas (it starts %d px down)" % canvas
+    # A bar pads its text about evenly, and may have a border line: more
+    # room under the text than that is a gap between the bar and the canvas.
+    above, below = first, canvas - last - 1
+    assert below <= 2 * above + 2, \
+        "no game canvas right under the menu bar: %d rows under its text, %d above it" % (below, above)
     missing = game.texture_reaches_the_edges()
     assert missing is None, "the stone texture does not reach the window's %s edge" % missing
 
