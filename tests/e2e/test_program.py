@@ -1,15 +1,20 @@
 """The real program as a player meets it: the window, the arrow keys, File >
-New by its shortcut, a stall of the whole program, and Alt+F4."""
+New by its shortcut, a stall of the whole program (replayed with
+QUORVEL_GAME_SEED=N, the seed a run prints), and Alt+F4."""
 
 import os
 import random
+import shlex
 import signal
+import sys
 import time
 
 import pytest
 
 import driver
 from driver import START_ROW, START_STEP_MS
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
@@ -103,13 +108,25 @@ def steps_between(before, after):
     return len(after.snake - before.snake)
 
 
-def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game):
+def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game, program):
     # Stopped as a whole by a signal, as a busy or suspended machine stops
     # it, the game must not make up for the time it lost: the tick that is
-    # late is the one step, the next comes a full interval after it.
-    seed = random.randrange(1 << 30)
-    print("seed %d" % seed)
-    rng = random.Random(seed)
+    # late is the one step, the next comes a full interval after it. When
+    # each stall comes and how long it lasts is drawn from a seed,
+    # QUORVEL_GAME_SEED or else the clock's.
+    seed = int(os.environ.get("QUORVEL_GAME_SEED", random.randrange(1 << 30)))
+    replay = "cd %s && QUORVEL_GAME_SEED=%d %s -m pytest '%s::%s' %s %s" % (
+        shlex.quote(ROOT), seed, sys.executable, os.path.relpath(__file__, ROOT),
+        "test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval",
+        "--windows-program" if game.wine else "--program", shlex.quote(program))
+    print("seed %d; replay with: %s" % (seed, replay))
+    try:
+        stall_and_resume(game, random.Random(seed), seed)
+    except AssertionError as failure:
+        raise AssertionError("%s\nreplay with: %s" % (failure, replay)) from None
+
+
+def stall_and_resume(game, rng, seed):
     interval = driver.START_STEP_MS / 1000.0
     game.wait_for_snake()
     # A stall is conclusive when the step on resuming is seen within its
