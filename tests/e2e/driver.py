@@ -423,13 +423,15 @@ class Display:
             return "PointerRoot, the pointer over window %d" % self.window_under_pointer()
         return "window %d" % focus if focus else "none"
 
-    def menu_is_open(self):
-        """A popup menu is an override-redirect window, shown."""
+    def popups(self):
+        """The shown override-redirect windows: popup menus, and a window
+        manager's own (openbox keeps a 1 x 1 one shown off the screen)."""
+        found = set()
         for window in self.top_level_windows():
             info = self.window_info(window) or {}
             if info.get("Override Redirect State") == "yes" and info.get("Map State") == "IsViewable":
-                return True
-        return False
+                found.add(window)
+        return found
 
     def capture(self, window):
         """The window's pixels, in device pixels, as an RGB image."""
@@ -778,8 +780,9 @@ class Game:
         """Opens the File menu by the keyboard with its first item, New,
         chosen: F10 opens it with nothing chosen yet, and Down chooses."""
         self.wait_for_keyboard()
+        shown = self.display.popups()
         self.press("F10")
-        wait_until(self.display.menu_is_open, 10,
+        wait_until(lambda: self.display.popups() - shown, 10,
                    "F10 was pressed once with the keyboard focus on the game's window, and no menu opened")
         self.press("Down")
 
@@ -883,8 +886,9 @@ class WineGame(Game):
 
     def open_file_menu(self):
         self.wait_for_keyboard()
+        shown = self.display.popups()
         self.press("F10", "Down")
-        wait_until(self.display.menu_is_open, 10,
+        wait_until(lambda: self.display.popups() - shown, 10,
                    "F10 and Down were pressed once with the keyboard focus on the game's window, "
                    "and no menu opened")
 
@@ -913,7 +917,7 @@ class WinePrefix:
     """A Windows of its own for the Windows build: a Wine prefix in a
     throwaway folder, made quietly (no offer to install Mono or Gecko, no
     menu entries or file associations written for the host, no debug
-    output), with a throwaway HOME so that nothing lands in the real one.
+    output but Wine's errors), with a throwaway HOME so that nothing lands in the real one.
 
     scale is its display scale (1, 1.25, 1.5, 1.75 or 2): Windows' dots per inch
     (LogPixels, 96 at 100%), which every program of the prefix started
@@ -929,7 +933,9 @@ class WinePrefix:
         home = os.path.join(folder, "home")
         os.makedirs(home, exist_ok=True)
         self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
-                    "WINEDEBUG": "-all",
+                    # Wine's errors only: a program that ends before its
+                    # window shows says why in its stderr.
+                    "WINEDEBUG": "fixme-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
         # A copy of a prefix made once, without a display: making one takes
         # Wine 10 to 16 s.
