@@ -477,22 +477,32 @@ class About:
     def capture(self):
         return self.display.capture(self.window)
 
-    def links(self):
-        """The centre of each link's text on the screen, top to bottom, once
-        two are drawn."""
-        def two_links():
-            layout = DialogLayout(self.capture())
-            found = layout.links()
-            return found if len(found) == 2 else None
+    def layout(self):
+        """The dialog's layout once it is drawn: its two links shown, and
+        the same in two pictures running."""
+        last = [None]
 
-        centres = wait_until(two_links, 5, "the About dialog does not show its two links")
-        return [(self.geometry.x + x, self.geometry.y + y) for x, y in centres]
+        def drawn():
+            layout = DialogLayout(self.capture())
+            same = last[0] is not None and layout.bands == last[0].bands
+            last[0] = layout
+            return layout if same and len(layout.links()) == 2 else None
+
+        try:
+            return wait_until(drawn, 5, "", interval=0.1)
+        except AssertionError:
+            raise AssertionError("the About dialog does not show its two links (it shows %d)"
+                                 % len(last[0].links())) from None
+
+    def links(self):
+        """The centre of each link's text on the screen, top to bottom."""
+        return [(self.geometry.x + x, self.geometry.y + y) for x, y in self.layout().links()]
 
     def click(self, point):
         self.display.xdotool("mousemove", point[0], point[1], "click", 1)
 
     def close_with_ok(self):
-        x, y = DialogLayout(self.capture()).bottom_control()
+        x, y = self.layout().bottom_control()
         self.click((self.geometry.x + x, self.geometry.y + y))
         self._wait_closed("OK did not close the About dialog")
 
