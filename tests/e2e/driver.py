@@ -620,8 +620,9 @@ class Game:
 
     def _first_window(self):
         if self.process.poll() is not None:
-            raise AssertionError("the game ended before it showed a window (status %d): %s"
-                                 % (self.process.returncode, self.stderr()[-2000:]))
+            raise AssertionError("the game ended before it showed a window (status %d); its stderr: %r; "
+                                 "its stdout: %r" % (self.process.returncode, self.stderr()[-2000:],
+                                                     self.stdout()[-1000:]))
         windows = self.display.find_windows(TITLE)
         return windows[0] if windows else None
 
@@ -838,6 +839,10 @@ class Game:
         with open(self.stderr_path, errors="replace") as f:
             return f.read()
 
+    def stdout(self):
+        with open(self.stdout_path, errors="replace") as f:
+            return f.read()
+
     def peak_memory_kib(self):
         with open("/proc/%d/status" % self.pid) as f:
             for line in f:
@@ -944,8 +949,10 @@ class WinePrefix:
         os.makedirs(home, exist_ok=True)
         self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
                     # Wine's errors only: a program that ends before its
-                    # window shows says why in its stderr.
-                    "WINEDEBUG": "fixme-all",
+                    # window shows says why in its stderr. Led by -all, so
+                    # that Debian's wine script neither runs dpkg nor adds
+                    # its hint about wine32 to that stderr on each start.
+                    "WINEDEBUG": "-all,err+all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
         # A copy of a prefix made once, without a display: making one takes
         # Wine 10 to 16 s.
