@@ -28,6 +28,7 @@ ABOUT_TITLE = "About Quorvel..."
 SNAKE = (0, 0, 127)
 FOOD = (0, 150, 50)
 BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
 GRID = (192, 192, 192)
 COLUMNS, ROWS = 25, 50
 # A new game: three cells in row 25, the head at column 15, heading left,
@@ -36,9 +37,6 @@ START_ROW = 25
 START_HEAD_COLUMN = 15
 START_LENGTH = 3
 START_STEP_MS = 300
-
-# A dialog's OK button sits at the bottom, centred, this far above its edge.
-OK_BUTTON_FROM_BOTTOM = 15
 
 
 def wait_until(condition, timeout, message, interval=0.05):
@@ -140,6 +138,18 @@ def _line_starts(counts, expected):
     high = [i for i, n in enumerate(counts) if n >= top * 0.6]
     starts = [i for i in high if i - 1 not in high]
     return starts if len(starts) == expected else None
+
+
+def score_box(canvas, board):
+    """The score box's white inside (x0, y0, x1, y1), right of the board
+    (x, y, width, height) on the canvas: where its text is drawn."""
+    x0 = board[0] + board[2]
+    region = canvas.crop((x0, 0, canvas.width, canvas.height // 3))
+    # Pure white in all three channels: the darkest of the three masks.
+    r, g, b = [band.point(lambda v: 255 if v == 255 else 0) for band in region.split()]
+    box = ImageChops.darker(ImageChops.darker(r, g), b).getbbox()
+    assert box, "no score box right of the board"
+    return (x0 + box[0], box[1], x0 + box[2], box[3])
 
 
 class Board:
@@ -359,13 +369,69 @@ class Display:
             self._root = int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
         return self._root
 
-    def menu_is_open(self):
-        """A popup menu is an override-redirect window, shown."""
+    def descendants(self, window):
+        """The window and every window inside it, as ids."""
+        out = self.run(["xwininfo", "-tree", "-id", str(window)], check=False)
+        return {window} | {int(m.group(1), 16) for m in re.finditer(r"^\s+(0x[0-9a-f]+)", out, re.M)}
+
+    def input_focus(self):
+        """The X server's input focus, as XGetInputFocus reports it: a window
+        id, or 1 (PointerRoot: keys go to the window under the pointer), or
+        0 (none)."""
+        out = self.xdotool("getwindowfocus", "-f", check=False).split()
+        return int(out[0]) if out and out[0].isdigit() else 0
+
+    def window_under_pointer(self):
+        """The topmost shown top-level window under the pointer, or 0."""
+        where = re.search(r"x:(\d+) y:(\d+)", self.xdotool("getmouselocation", check=False))
+        if not where:
+            return 0
+        x, y = int(where.group(1)), int(where.group(2))
+        shown = {int(w) for w in self.xdotool("search", "--onlyvisible", "--maxdepth", 1, "--name", "",
+                                              check=False).split()}
+        # xwininfo lists the root's children topmost first, each with its
+        # size and absolute place last: "0x400001 ... 100x100+50+50  +50+50".
+        out = self.run(["xwininfo", "-root", "-children"], check=False)
+        for match in re.finditer(r"^\s+(0x[0-9a-f]+) .* (\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)$",
+                                 out, re.M):
+            window, width, height, left, top = [int(g, 0) for g in match.groups()]
+            if window in shown and left <= x < left + width and top <= y < top + height:
+                return window
+        return 0
+
+    def keys_go_to(self, window):
+        """Whether the X server sends a key pressed now to the window (or a
+        window inside it): the focus is on it, or on PointerRoot (no window
+        manager) with the pointer over it."""
+        focus = self.input_focus()
+        if focus == 1:
+            focus = self.window_under_pointer()
+        return focus > 1 and focus in self.descendants(window)
+
+    def wait_for_keyboard(self, window, what, timeout=20):
+        """Waits until keys go to the window. A press made before would be
+        lost, so that nothing could tell a fault from a race."""
+        try:
+            wait_until(lambda: self.keys_go_to(window), timeout, "", interval=0.1)
+        except AssertionError:
+            raise AssertionError("%s never got the keyboard focus (the X server's input focus: %s)"
+                                 % (what, self.describe_focus())) from None
+
+    def describe_focus(self):
+        focus = self.input_focus()
+        if focus == 1:
+            return "PointerRoot, the pointer over window %d" % self.window_under_pointer()
+        return "window %d" % focus if focus else "none"
+
+    def popups(self):
+        """The shown override-redirect windows: popup menus, and a window
+        manager's own (openbox keeps a 1 x 1 one shown off the screen)."""
+        found = set()
         for window in self.top_level_windows():
             info = self.window_info(window) or {}
             if info.get("Override Redirect State") == "yes" and info.get("Map State") == "IsViewable":
-                return True
-        return False
+                found.add(window)
+        return found
 
     def capture(self, window):
         """The window's pixels, in device pixels, as an RGB image."""
@@ -411,63 +477,118 @@ class About:
     def capture(self):
         return self.display.capture(self.window)
 
+    def layout(self):
+        """The dialog's layout once it is drawn: its two links shown, and
+        the same in two pictures running."""
+        last = [None]
+
+        def drawn():
+            layout = DialogLayout(self.capture())
+            same = last[0] is not None and layout.bands == last[0].bands
+            last[0] = layout
+            return layout if same and len(layout.links()) == 2 else None
+
+        try:
+            return wait_until(drawn, 5, "", interval=0.1)
+        except AssertionError:
+            raise AssertionError("the About dialog does not show its two links (it shows %d)"
+                                 % len(last[0].links())) from None
+
     def links(self):
-        """The centre of each link's text on the screen, top to bottom, once
-        two are drawn (found by the theme's link blue)."""
-        def two_links():
-            # Windows frames the default button, OK at the bottom, in a
-            # light blue: only what lies above it can be a link.
-            above_ok = self.geometry.height - 2 * self._ok_from_bottom()
-            found = [(x, y) for x, y in _link_centres(self.capture()) if y < above_ok]
-            return found if len(found) == 2 else None
-
-        centres = wait_until(two_links, 5, "the About dialog does not show its two links")
-        return [(self.geometry.x + x, self.geometry.y + y) for x, y in centres]
-
-    def _ok_from_bottom(self):
-        # The dialog's borders and the button grow with Windows' scale.
-        return round(OK_BUTTON_FROM_BOTTOM * self.game.scale)
+        """The centre of each link's text on the screen, top to bottom."""
+        return [(self.geometry.x + x, self.geometry.y + y) for x, y in self.layout().links()]
 
     def click(self, point):
         self.display.xdotool("mousemove", point[0], point[1], "click", 1)
 
     def close_with_ok(self):
-        g = self.geometry
-        self.click((g.x + g.width // 2, g.y + g.height - self._ok_from_bottom()))
+        x, y = self.layout().bottom_control()
+        self.click((self.geometry.x + x, self.geometry.y + y))
         self._wait_closed("OK did not close the About dialog")
 
+    def press(self, key):
+        """Presses a key once, when the dialog holds the keyboard focus."""
+        self.display.point_at(self.geometry)
+        self.display.wait_for_keyboard(self.window, "the About dialog")
+        self.display.xdotool("key", key)
+
+    def close_with_key(self, key):
+        self.press(key)
+        self._wait_closed("%s was pressed once with the keyboard focus on the About dialog, and the dialog "
+                          "did not close" % key)
+
     def close_with_escape(self):
-        x, y = self.geometry.centre
-        self.display.xdotool("mousemove", x, y, "key", "Escape")
-        self._wait_closed("Escape did not close the About dialog")
+        self.close_with_key("Escape")
 
     def _wait_closed(self, message):
         wait_until(lambda: not self.is_open(), 5, message)
         self.game.point_at_window()
 
 
-def _link_centres(image):
-    # Link text is the theme's blue; every other text is dark grey and the
-    # background light grey.
-    width, height = image.size
-    pixels = image.load()
-    spans = []
-    for y in range(height):
-        xs = [x for x in range(width) if _is_link_blue(pixels[x, y])]
-        if not xs:
-            continue
-        # The underline may stand a row or two below the text.
-        if spans and y - spans[-1][1] <= 3:
-            top, _, left, right = spans[-1]
-            spans[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
-        else:
-            spans.append((y, y, xs[0], xs[-1]))
-    return [((left + right) // 2, (top + bottom) // 2) for top, bottom, left, right in spans]
+class DialogLayout:
+    """A dialog's controls as its picture shows them, in the theme's colours:
+    its background is its commonest colour, each control or line of text a
+    band of rows with something else on them. OK is the bottom band; its
+    ordinary text is the colour of the top band's ink that stands furthest
+    from the background, and a link is text in a hue of its own."""
+
+    def __init__(self, image):
+        self.image = image
+        self.background = max(image.getcolors(image.width * image.height))[1]
+        pixels = image.load()
+        self.bands = []
+        for y in range(image.height):
+            xs = [x for x in range(image.width) if pixels[x, y] != self.background]
+            if not xs:
+                continue
+            if self.bands and self.bands[-1][1] == y - 1:
+                top, _, left, right = self.bands[-1]
+                self.bands[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
+            else:
+                self.bands.append((y, y, xs[0], xs[-1]))
+
+    def bottom_control(self):
+        """The centre of the bottom band: the OK button."""
+        assert self.bands, "the dialog shows nothing but its background"
+        top, bottom, left, right = self.bands[-1]
+        return ((left + right) // 2, (top + bottom) // 2)
+
+    def text_colour(self):
+        top, bottom, left, right = self.bands[0]
+        inks = self.image.crop((left, top, right + 1, bottom + 1)).getcolors(1 << 20)
+        return max(inks, key=lambda ink: _distance(ink[1], self.background))[1]
+
+    def links(self):
+        """The centre of each run of rows, above OK, with pixels in a link's
+        colour; the underline may stand a row or two below its text."""
+        if not self.bands:
+            return []
+        above_ok = self.bands[-1][0]
+        # Ordinary text, antialiased or in a box of its own, is as grey as
+        # the background and the dialog's text: a link stands out in hue.
+        grey = max(_chroma(self.background), _chroma(self.text_colour()))
+        links = {colour for _, colour in self.image.getcolors(1 << 20) if _chroma(colour) > grey + 40}
+        pixels = self.image.load()
+        spans = []
+        for y in range(above_ok):
+            xs = [x for x in range(self.image.width) if pixels[x, y] in links]
+            if not xs:
+                continue
+            if spans and y - spans[-1][1] <= 3:
+                top, _, left, right = spans[-1]
+                spans[-1] = (top, y, min(left, xs[0]), max(right, xs[-1]))
+            else:
+                spans.append((y, y, xs[0], xs[-1]))
+        return [((left + right) // 2, (top + bottom) // 2) for top, bottom, left, right in spans]
 
 
-def _is_link_blue(colour):
-    r, _, b = colour
-    return b >= 150 and b - r >= 60
+def _distance(a, b):
+    return sum((p - q) ** 2 for p, q in zip(a, b)) ** 0.5
+
+
+def _chroma(colour):
+    """How far a colour stands from grey."""
+    return max(colour) - min(colour)
 
 
 class Game:
@@ -499,8 +620,9 @@ class Game:
 
     def _first_window(self):
         if self.process.poll() is not None:
-            raise AssertionError("the game ended before it showed a window (status %d): %s"
-                                 % (self.process.returncode, self.stderr()[-2000:]))
+            raise AssertionError("the game ended before it showed a window (status %d); its stderr: %r; "
+                                 "its stdout: %r" % (self.process.returncode, self.stderr()[-2000:],
+                                                     self.stdout()[-1000:]))
         windows = self.display.find_windows(TITLE)
         return windows[0] if windows else None
 
@@ -532,6 +654,17 @@ class Game:
             if distinct_colours(image, (0, y, image.width, y + 1)) > 12:
                 return y
         return None
+
+    def menu_bar_text(self, image=None):
+        """The first and last row of the menu bar's text (the rows above the
+        canvas that are not one colour throughout), and the canvas's first
+        row; None while nothing is painted."""
+        image = image or self.capture_window()
+        top = self.menu_bar_height(image)
+        if top is None:
+            return None
+        text = [y for y in range(top) if distinct_colours(image, (0, y, image.width, y + 1)) > 1]
+        return (text[0], text[-1], top) if text else (None, None, top)
 
     def canvas_box(self, image):
         if self._menu_bar is None:
@@ -592,16 +725,20 @@ class Game:
             args += ["--delay", delay_ms]
         self.display.xdotool(*(args + list(keys)))
 
-    def press_until(self, key, condition, message, timeout=1.5, tries=3):
-        """Presses a key until condition holds, a few times at most: the first
-        press can come before the window has the keyboard focus."""
-        for _ in range(tries):
-            self.press(key)
-            try:
-                return wait_until(condition, timeout, message)
-            except AssertionError:
-                pass
-        raise AssertionError(message)
+    def wait_for_keyboard(self):
+        """Waits until the X server sends keys to the game's window."""
+        self.display.wait_for_keyboard(self.window, "the game's window")
+
+    def press_once(self, key, condition, effect, timeout=10):
+        """Presses a key once, when the game's window holds the keyboard
+        focus, and returns what condition returns once it holds; fails if it
+        does not within the timeout, since the press then was lost or did
+        nothing. effect says what it should have done."""
+        self.wait_for_keyboard()
+        self.press(key)
+        return wait_until(condition, timeout,
+                          "%s was pressed once with the keyboard focus on the game's window, and %s"
+                          % (key, effect))
 
     def hold(self, key, seconds):
         """Holds a key down long enough for the keyboard to repeat it."""
@@ -610,29 +747,26 @@ class Game:
         self.display.xdotool("keyup", key)
 
     def steer(self, key, way):
-        """Presses an arrow key until the snake is seen to go up or down
-        ("up" or "down") from where it lies."""
+        """Presses an arrow key once and waits until the snake is seen to go
+        up or down ("up" or "down") from where it lies; returns that picture."""
         start = self.wait_for_snake()
         top, bottom = start.snake_rows
         moved = {"up": lambda now: now.has_snake and now.snake_rows[0] < top,
                  "down": lambda now: now.has_snake and now.snake_rows[1] > bottom}[way]
-        names = {"Up": "the up arrow", "Down": "the down arrow",
-                 "KP_Up": "the keypad's up arrow", "KP_Down": "the keypad's down arrow"}
-        return self.press_until_seen(key, moved, "%s did not move the snake" % names.get(key, key))
+        return self.press_and_see(key, moved, "the snake did not go %s" % way)
 
     def new_game(self):
         """Ctrl+N; returns the new game's first picture."""
-        return self.press_until_seen("ctrl+n", lambda p: p.shows_a_new_game(),
-                                     "Ctrl+N did not start a new game")
+        return self.press_and_see("ctrl+n", lambda p: p.shows_a_new_game(), "no new game started")
 
-    def press_until_seen(self, key, condition, message):
-        """Presses a key until a picture of the canvas shows condition, and
-        returns that picture."""
+    def press_and_see(self, key, condition, effect):
+        """Presses a key once and returns the first picture of the canvas
+        that shows condition."""
         def seen():
             picture = self.look()
             return picture if condition(picture) else None
 
-        return self.press_until(key, seen, message)
+        return self.press_once(key, seen, effect)
 
     def resize(self, width, height):
         self.display.xdotool("windowsize", self.window, width, height)
@@ -656,8 +790,11 @@ class Game:
     def open_file_menu(self):
         """Opens the File menu by the keyboard with its first item, New,
         chosen: F10 opens it with nothing chosen yet, and Down chooses."""
+        self.wait_for_keyboard()
+        shown = self.display.popups()
         self.press("F10")
-        wait_until(self.display.menu_is_open, 5, "F10 did not open the File menu")
+        wait_until(lambda: self.display.popups() - shown, 10,
+                   "F10 was pressed once with the keyboard focus on the game's window, and no menu opened")
         self.press("Down")
 
     def open_about(self):
@@ -675,11 +812,9 @@ class Game:
         return self.process.poll() is None
 
     def quit_with_alt_f4(self):
-        """Alt+F4, as a player would; the program must end with status 0.
-        Pressed again if the first press came before the focus."""
+        """Alt+F4, as a player would; the program must end with status 0."""
         self.point_at_window()
-        self.press_until("alt+F4", lambda: not self.is_running(), "Alt+F4 did not end the game",
-                         timeout=5)
+        self.press_once("alt+F4", lambda: not self.is_running(), "the game did not end")
         status = self.exit_status()
         assert status == 0, "the game ended with status %d after Alt+F4" % status
 
@@ -702,6 +837,10 @@ class Game:
 
     def stderr(self):
         with open(self.stderr_path, errors="replace") as f:
+            return f.read()
+
+    def stdout(self):
+        with open(self.stdout_path, errors="replace") as f:
             return f.read()
 
     def peak_memory_kib(self):
@@ -761,8 +900,12 @@ class WineGame(Game):
     bar, and Down opens the menu with its first item chosen."""
 
     def open_file_menu(self):
+        self.wait_for_keyboard()
+        shown = self.display.popups()
         self.press("F10", "Down")
-        wait_until(self.display.menu_is_open, 5, "F10 and Down did not open the File menu")
+        wait_until(lambda: self.display.popups() - shown, 10,
+                   "F10 and Down were pressed once with the keyboard focus on the game's window, "
+                   "and no menu opened")
 
 
 # The display scales Windows offers, as the dots per inch Wine reads them
@@ -789,7 +932,7 @@ class WinePrefix:
     """A Windows of its own for the Windows build: a Wine prefix in a
     throwaway folder, made quietly (no offer to install Mono or Gecko, no
     menu entries or file associations written for the host, no debug
-    output), with a throwaway HOME so that nothing lands in the real one.
+    output but Wine's errors), with a throwaway HOME so that nothing lands in the real one.
 
     scale is its display scale (1, 1.25, 1.5, 1.75 or 2): Windows' dots per inch
     (LogPixels, 96 at 100%), which every program of the prefix started
@@ -805,7 +948,11 @@ class WinePrefix:
         home = os.path.join(folder, "home")
         os.makedirs(home, exist_ok=True)
         self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
-                    "WINEDEBUG": "-all",
+                    # Wine's errors only: a program that ends before its
+                    # window shows says why in its stderr. Led by -all, so
+                    # that Debian's wine script neither runs dpkg nor adds
+                    # its hint about wine32 to that stderr on each start.
+                    "WINEDEBUG": "-all,err+all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
         # A copy of a prefix made once, without a display: making one takes
         # Wine 10 to 16 s.

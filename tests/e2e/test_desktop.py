@@ -58,10 +58,67 @@ def test_the_window_opens_centred_under_a_window_manager_that_places_windows(sta
 def test_return_and_space_close_about_under_a_window_manager(start_game, key):
     game = start_game(window_manager=True)
     about = game.open_about()
-    game.press(key)
-    driver.wait_until(lambda: not about.is_open(), 5,
-                      "%s did not close the About dialog: OK does not have the focus" % key)
+    # OK has the dialog's focus, so that either key presses it.
+    about.close_with_key(key)
     assert game.is_running(), "closing About ended the game"
+
+
+def test_a_click_on_the_board_brings_the_keys_back_after_another_window_took_them(start_game):
+    game = start_game(window_manager=True)
+    game.wait_for_snake()
+    game.wait_for_keyboard()
+    # Another program's window comes up and the window manager gives it the
+    # keyboard, as it does a new window.
+    other = subprocess.Popen(["xlogo", "-geometry", "100x100+0+0"], env=game.display.env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        logo = driver.wait_until(lambda: (game.display.find_windows("xlogo") or [None])[0], 10,
+                                 "the other window did not appear")
+        game.display.wait_for_keyboard(logo, "the other window")
+        # One click on the board, then one arrow.
+        x, y = game.geometry().centre
+        game.display.xdotool("mousemove", x, y, "click", 1)
+        game.steer("Up", "up")
+    finally:
+        driver.stop_process(other)
+
+
+# The hints a frame gives every window manager of what it may offer
+# (_MOTIF_WM_HINTS: flags, functions, decorations); with the ALL bit the
+# others name what is left out.
+MWM_FUNCTIONS = {"resize": 2, "move": 4, "minimise": 8, "maximise": 16, "close": 32}
+MWM_DECORATIONS = {"border": 2, "resize handles": 4, "title": 8, "window menu": 16, "minimise": 32, "maximise": 64}
+
+
+def motif_hints(display, window):
+    """The functions and the decorations the window offers, by name."""
+    def read():
+        out = display.run(["xprop", "-id", str(window), "_MOTIF_WM_HINTS"], check=False)
+        values = [int(v, 0) for v in re.findall(r"0x[0-9a-f]+|\d+", out.partition("=")[2])]
+        return values if len(values) >= 3 else None
+
+    flags, functions, decorations = driver.wait_until(read, 5, "the frame set no _MOTIF_WM_HINTS")[:3]
+
+    def named(field, bits, given):
+        if not flags & field:
+            return set(bits)
+        return {name for name, bit in bits.items() if bool(given & bit) != bool(given & 1)}
+
+    return named(1, MWM_FUNCTIONS, functions), named(2, MWM_DECORATIONS, decorations)
+
+
+def test_the_frame_offers_no_minimise_or_maximise_to_the_window_manager(start_game):
+    game = start_game(window_manager=True)
+    game.wait_for_snake()
+    functions, decorations = motif_hints(game.display, game.window)
+    print("functions: %s; decorations: %s" % (sorted(functions), sorted(decorations)))
+    for offered, kind in ((functions, "functions"), (decorations, "decorations")):
+        extra = offered & {"minimise", "maximise"}
+        assert not extra, "the frame offers the window manager %s among its %s" % (" and ".join(sorted(extra)), kind)
+    missing = {"close", "resize", "move"} - functions
+    assert not missing, "the frame does not let the window manager %s it" % " or ".join(sorted(missing))
+    missing = {"title", "border", "resize handles"} - decorations
+    assert not missing, "the frame asks for no %s" % " or ".join(sorted(missing))
 
 
 @pytest.fixture

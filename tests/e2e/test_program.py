@@ -1,21 +1,32 @@
 """The real program as a player meets it: the window, the arrow keys, File >
-New by its shortcut, a stall of the whole program, and Alt+F4."""
+New by its shortcut, a stall of the whole program (replayed with
+QUORVEL_GAME_SEED=N, the seed a run prints), and Alt+F4."""
 
 import os
 import random
+import shlex
 import signal
+import sys
 import time
+
+import pytest
 
 import driver
 from driver import START_ROW, START_STEP_MS
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
     assert game.title() == "Quorvel", "the window is not titled Quorvel"
     game.wait_for_snake()
-    menu_bar = game.menu_bar_height()
-    assert menu_bar is not None and 0 < menu_bar < 60, \
-        "no game canvas right under the menu bar (it starts %s px down)" % menu_bar
+    first, last, canvas = game.menu_bar_text()
+    assert first is not None, "no menu bar with its text above the canvas (it starts %d px down)" % canvas
+    # A bar pads its text about evenly, and may have a border line: more
+    # room under the text than that is a gap between the bar and the canvas.
+    above, below = first, canvas - last - 1
+    assert below <= 2 * above + 2, \
+        "no game canvas right under the menu bar: %d rows under its text, %d above it" % (below, above)
     missing = game.texture_reaches_the_edges()
     assert missing is None, "the stone texture does not reach the window's %s edge" % missing
 
@@ -44,16 +55,20 @@ def test_the_snake_crawls_left_on_its_timer(game):
         % (moved, elapsed_ms, START_STEP_MS)
 
 
-def test_the_up_arrow_lifts_the_snake(game):
+@pytest.mark.parametrize("window_manager", [False, True], ids=["bare-X", "openbox"])
+def test_the_first_arrow_key_steers_the_snake_without_a_click(start_game, window_manager, request):
+    if request.config.getoption("--windows-program") and not window_manager:
+        pytest.skip("the Windows build runs under a window manager only")
+    # The frame hands the canvas the focus: once the window holds the
+    # keyboard, as the X server reports it, the first arrow steers.
+    game = start_game(window_manager=window_manager)
     game.steer("Up", "up")
 
 
 def test_each_turning_key_moves_the_snake_at_once(game):
-    # Up until it is seen, since the first press can come before the focus;
-    # then Left, and the snake lies in one row again.
+    # Up, then Left, and the snake lies in one row again.
     game.steer("Up", "up")
-    before = game.press_until_seen("Left", lambda now: now.lies_in_one_row(),
-                                   "the left arrow did not turn the snake")
+    before = game.press_and_see("Left", lambda now: now.lies_in_one_row(), "the snake did not turn left")
     # Three turns up and back left within a tick: each turn is a step of its
     # own, so the snake climbs three rows (one more for a tick that comes
     # while it heads up), where a game that only stepped on its timer would
@@ -93,13 +108,25 @@ def steps_between(before, after):
     return len(after.snake - before.snake)
 
 
-def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game):
+def test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval(game, program):
     # Stopped as a whole by a signal, as a busy or suspended machine stops
     # it, the game must not make up for the time it lost: the tick that is
-    # late is the one step, the next comes a full interval after it.
-    seed = random.randrange(1 << 30)
-    print("seed %d" % seed)
-    rng = random.Random(seed)
+    # late is the one step, the next comes a full interval after it. When
+    # each stall comes and how long it lasts is drawn from a seed,
+    # QUORVEL_GAME_SEED or else the clock's.
+    seed = int(os.environ.get("QUORVEL_GAME_SEED", random.randrange(1 << 30)))
+    replay = "cd %s && QUORVEL_GAME_SEED=%d %s -m pytest '%s::%s' %s %s" % (
+        shlex.quote(ROOT), seed, sys.executable, os.path.relpath(__file__, ROOT),
+        "test_a_stalled_game_takes_one_step_on_resuming_then_a_full_interval",
+        "--windows-program" if game.wine else "--program", shlex.quote(program))
+    print("seed %d; replay with: %s" % (seed, replay))
+    try:
+        stall_and_resume(game, random.Random(seed), seed)
+    except AssertionError as failure:
+        raise AssertionError("%s\nreplay with: %s" % (failure, replay)) from None
+
+
+def stall_and_resume(game, rng, seed):
     interval = driver.START_STEP_MS / 1000.0
     game.wait_for_snake()
     # A stall is conclusive when the step on resuming is seen within its

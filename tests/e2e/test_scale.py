@@ -10,7 +10,7 @@ import signal
 import subprocess
 
 import driver
-from driver import BLACK, FOOD, SNAKE, laid_out_board, wait_until
+from driver import BLACK, FOOD, SNAKE, laid_out_board, score_box, wait_until
 
 
 def edges(image, box):
@@ -68,11 +68,10 @@ def test_scale_2_keeps_the_layout_and_draws_at_the_device_resolution(start_game)
         "the board's border at scale 1 is not where the layout puts it"
     border_is_doubled(two, (x, y, w, h))
 
-    # The score's text, inside the box in the top-right corner (logical
-    # 8 to 36 down, 45 to 8 from the right edge), and the texture left of
-    # the board: detail at scale 1, and at scale 2 blocks that are not
-    # doubled pixels.
-    regions = {"the score's text": (width - 45, 8, width - 8, 36),
+    # The score's text, inside its white box as the picture at scale 1
+    # shows it, and the texture left of the board: detail at scale 1, and
+    # at scale 2 blocks that are not doubled pixels.
+    regions = {"the score's text": score_box(one.image, (x, y, w, h)),
                "the stone texture": (0, 0, x - 2, height)}
     for name, box in regions.items():
         detail = edges(one.image, box)

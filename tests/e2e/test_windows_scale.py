@@ -18,10 +18,9 @@ import pytest
 from PIL import Image, ImageChops
 
 import driver
-from driver import BLACK, FOOD, GRID, SNAKE
+from driver import BLACK, FOOD, GRID, SNAKE, WHITE, score_box
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-WHITE = (255, 255, 255)
 SCALES = (1.25, 1.5, 2)
 
 
@@ -90,17 +89,6 @@ def vertical_period(canvas, columns):
         if all(strip[y] == strip[y + period] for strip in strips for y in range(height - period)):
             return period
     return None
-
-
-def score_box(canvas, board):
-    """The score box's white inside (x0, y0, x1, y1), right of the board."""
-    x0 = board[0] + board[2]
-    region = canvas.crop((x0, 0, canvas.width, canvas.height // 3))
-    # Pure white in all three channels: the darkest of the three masks.
-    r, g, b = [band.point(lambda v: 255 if v == 255 else 0) for band in region.split()]
-    box = ImageChops.darker(ImageChops.darker(r, g), b).getbbox()
-    assert box, "no score box right of the board"
-    return (x0 + box[0], box[1], x0 + box[2], box[3])
 
 
 def ink_height(canvas, box):
