@@ -5,6 +5,11 @@
 
 class QuorvelCanvas;
 
+enum
+{
+    ID_MAIN_FRAME = 10000
+};
+
 // Resizable, with a close box but no minimise or maximise box.
 constexpr long kMainFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
 
