@@ -5,6 +5,7 @@
 
 class QuorvelCanvas;
 
+// The frame's window id.
 enum
 {
     ID_MAIN_FRAME = 10000
