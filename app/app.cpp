@@ -6,27 +6,19 @@
 #include <wx/imagxpm.h>
 #include <wx/intl.h>
 
-#ifdef __WXGTK__
-#include <glib.h>
-#endif
-
 #include "app/main_frame.h"
-#include "app/project_info.h"
-#include "app/window_ids.h"
 #include "game/document.h"
+#include "generated/project_info.h"
+#include "platform/platform.h"
 #include "view/view.h"
 
 wxIMPLEMENT_CLASS(QuorvelApp, wxApp);
 
 QuorvelApp::QuorvelApp()
 {
-    // The desktop pairs a window with its menu entry by the program's name
-    // (the Wayland app_id, the X11 WM_CLASS), so that name is the entry's id.
-    // GTK takes it from the command line unless it is set before GTK starts,
-    // which is after the application object is made.
-#ifdef __WXGTK__
-    g_set_prgname(kAppId);
-#endif
+    // The desktop entry's id, before the toolkit starts, which is after the
+    // application object is made.
+    SetDesktopId(kAppId);
 }
 
 QuorvelApp::~QuorvelApp() = default;
@@ -43,7 +35,7 @@ bool QuorvelApp::OnInit()
                       "QuorvelDoc", "QuorvelView", wxCLASSINFO(QuorvelDocument), wxCLASSINFO(QuorvelView),
                       wxTEMPLATE_VISIBLE);
 
-    // The canvas decodes its texture while the frame is being built.
+    // For the canvas's texture, decoded at its first paint, and the icon.
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxXPMHandler);
 

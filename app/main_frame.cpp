@@ -3,9 +3,8 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
-#include "app/app_icon.h"
-#include "app/window_ids.h"
 #include "dialogs/about_dialog.h"
+#include "platform/platform.h"
 #include "view/canvas.h"
 
 wxIMPLEMENT_CLASS(QuorvelMainFrame, wxDocParentFrame);
@@ -63,17 +62,9 @@ void QuorvelMainFrame::OnAbout(wxCommandEvent&)
 void QuorvelMainFrame::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    if (!event.IsShown())
-        return;
-    // GTK shows a frame only once the window manager has told the size of
-    // its decorations, and the window then goes out without the position
-    // that Centre asked for; a window manager that places windows itself
-    // (openbox) puts it in a corner. Ask for the position again now that the
-    // window is out. The toolkit still believes the frame is there and would
-    // skip a move to the same place, so step aside first.
-    const wxPoint pos = GetPosition();
-    Move(pos.x + 1, pos.y);
-    Move(pos);
+    // Where the window manager may not have placed it where Centre asked.
+    if (event.IsShown())
+        PlaceAgainOnceShown(*this);
 }
 
 void QuorvelMainFrame::OnExit(wxCommandEvent&)

@@ -5,6 +5,12 @@
 
 class QuorvelCanvas;
 
+// The frame's window id.
+enum
+{
+    ID_MAIN_FRAME = 10000
+};
+
 // Resizable, with a close box but no minimise or maximise box.
 constexpr long kMainFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
 

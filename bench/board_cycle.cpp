@@ -4,6 +4,7 @@
 
 #include "game/board.h"
 #include "view/steering.h"
+#include "test_support.h"
 
 BoardCycle::BoardCycle()
 {

@@ -23,9 +23,10 @@
 #include "app/main_frame.h"
 #include "bench_support.h"
 #include "minimal_canvas.h"
-#include "view/board_snapshot.h"
+#include "platform/platform.h"
+#include "view/board_layout.h"
+#include "view/board_rendering.h"
 #include "view/canvas.h"
-#include "view/display_scale.h"
 #include "view/texture.h"
 #include "view/view.h"
 #include "test_support.h"
@@ -190,7 +191,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
             dc.SelectObject(layer);
             PrepareAsTheCanvas(dc);
         }
-        CurrentView()->DrawBoardLayer(dc, LayOutBoard(size, PixelsPerDip(*Canvas())));
+        DrawBoard(dc, LayOutBoard(size, PixelsPerDip(*Canvas())));
     });
 }
 

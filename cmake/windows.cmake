@@ -55,7 +55,6 @@ set_source_files_properties(${QUORVEL_RC} PROPERTIES OBJECT_DEPENDS "${QUORVEL_I
 target_sources(quorvel PRIVATE ${QUORVEL_RC})
 add_dependencies(quorvel quorvel_windows_icon)
 
-target_sources(quorvel_core PRIVATE dialogs/shell_open.cpp)
 set_target_properties(quorvel PROPERTIES WIN32_EXECUTABLE TRUE)
 # No symbols: they would hold paths and differ from build to build.
 target_link_options(quorvel PRIVATE -s)

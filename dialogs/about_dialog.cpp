@@ -11,9 +11,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/project_info.h"
-#include "app/window_ids.h"
 #include "dialogs/url_opener.h"
+#include "generated/project_info.h"
+#include "platform/platform.h"
 
 namespace
 {
@@ -118,11 +118,11 @@ void AboutDialog::CreateControls()
 
 bool AboutDialog::Show(bool show)
 {
-    // GTK applies the title's font only as the window is first shown, and
-    // the dialog grows to fit it then: centre it again at its final size.
+    // The title's font may only be applied as the window is first shown, and
+    // the dialog then grows to fit it: centred again at its final size.
     const bool changed = wxDialog::Show(show);
     if (show)
-        Centre(wxBOTH);
+        CentreAgainOnceShown(*this);
     return changed;
 }
 

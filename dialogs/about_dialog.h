@@ -5,6 +5,16 @@
 
 class wxHyperlinkEvent;
 
+// The dialog's id, which the main frame gives it, and its controls', by
+// which the tests find them.
+enum
+{
+    ID_ABOUT_DIALOG = 10002,
+    ID_CREDITS_TEXT = 10003,
+    ID_HOMEPAGE_LINK = 10004,
+    ID_SUPPORT_LINK = 10005
+};
+
 // A caption, a system menu with a close box, and Tab between the controls.
 constexpr long kAboutDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL;
 

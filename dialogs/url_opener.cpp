@@ -2,31 +2,10 @@
 
 #include <utility>
 
-#include <wx/log.h>
-#include <wx/utils.h>
-
-#ifdef __WINDOWS__
-#include "dialogs/shell_open.h"
-#endif
+#include "platform/platform.h"
 
 namespace
 {
-
-// The one place where the platforms differ: Windows asks its shell directly,
-// elsewhere the toolkit finds the desktop's handler.
-void OpenWithDesktop(const wxString& url)
-{
-#ifdef __WINDOWS__
-    ShellOpen(url.wc_str());
-#else
-    // The toolkit asks GIO for the scheme's default application and falls
-    // back on xdg-open; either way the URL travels as one argument, never
-    // through a shell. Where nothing can open it, the toolkit would put up an
-    // error box of its own: keep it quiet.
-    wxLogNull quiet;
-    wxLaunchDefaultBrowser(url, wxBROWSER_NOBUSYCURSOR);
-#endif
-}
 
 UrlOpener& CurrentOpener()
 {

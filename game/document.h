@@ -25,7 +25,8 @@ public:
     bool MoveDown(bool& ate);
 
 private:
-    // Lets the tests lay out a position without playing up to it.
+    // Lets the tests lay out a position without playing up to it: the
+    // rules reach a long snake only by playing, and the food is random.
     friend class QuorvelDocumentTestAccess;
 
     bool Move(int dx, int dy, bool& ate);
@@ -43,5 +44,8 @@ private:
     wxDECLARE_DYNAMIC_CLASS(QuorvelDocument);
     wxDECLARE_NO_COPY_CLASS(QuorvelDocument);
 };
+
+// One of the four moves, which share this signature.
+using QuorvelMove = bool (QuorvelDocument::*)(bool& ate);
 
 #endif

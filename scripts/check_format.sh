@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the C++ sources of the program (app/, game/, view/, dialogs/),
-# its tests and its benchmarks are laid out as .clang-format says. Fails on any
-# difference, and when it finds no file to check; `clang-format -i FILE` lays
-# a file out afresh.
+# Checks that the C++ sources of the program (app/, game/, view/, dialogs/,
+# platform/), its tests and its benchmarks are laid out as .clang-format says.
+# Fails on any difference, and when it finds no file to check;
+# `clang-format -i FILE` lays a file out afresh.
 #
 #     check_format.sh [SOURCE_DIR]     (the project's folder unless given)
 set -euo pipefail
@@ -12,7 +12,7 @@ command -v clang-format >/dev/null || { echo "format: clang-format is not instal
 
 # find, not git: a copy of the tree without git, or a machine without it,
 # must check the same files. Build folders hold no sources of ours.
-folders=(app game view dialogs tests bench)
+folders=(app game view dialogs platform tests bench)
 for folder in "${folders[@]}"; do
     [ -d "$folder" ] || { echo "format: no folder $root/$folder to check" >&2; exit 1; }
 done

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Static analysis of the program's own code (app/, game/, view/, dialogs/):
+# Static analysis of the program's own code (app/, game/, view/, dialogs/,
+# platform/):
 # clang-tidy with the checks in .clang-tidy, over the compile commands of a
 # configured build folder (build/ unless given), then cppcheck. Fails on any
 # finding. The tests are left out: their assertions restate known states on
@@ -10,10 +11,10 @@ build=${1:-"$root/build"}
 cd "$root"
 
 dirs=()
-for dir in app game view dialogs; do
+for dir in app game view dialogs platform; do
     [ -d "$dir" ] && dirs+=("$dir")
 done
-[ ${#dirs[@]} -gt 0 ] || { echo "lint: none of app, game, view, dialogs under $root" >&2; exit 1; }
+[ ${#dirs[@]} -gt 0 ] || { echo "lint: none of app, game, view, dialogs, platform under $root" >&2; exit 1; }
 pattern="^$root/($(IFS='|'; echo "${dirs[*]}"))/"
 # run-clang-tidy checks nothing, and says nothing, when no compile command matches.
 [ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json; configure first" >&2; exit 1; }

@@ -33,7 +33,6 @@
 #include <wx/weakref.h>
 
 #include "app/main_frame.h"
-#include "app/window_ids.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/url_opener.h"
 #include "view/view.h"

@@ -11,6 +11,7 @@
 #include <wx/region.h>
 
 #include "game/document.h"
+#include "platform/platform.h"
 #include "view/board_snapshot.h"
 #include "view/texture.h"
 #include "test_support.h"
@@ -40,7 +41,7 @@ protected:
         QuorvelDocumentTestAccess::SetSnake(document, snake);
         QuorvelDocumentTestAccess::SetFood(document, food);
         QuorvelDocumentTestAccess::SetScore(document, score);
-        BoardSnapshot shot = Capture(document, LayOutBoard(size, 1));
+        BoardSnapshot shot = CaptureBoard(document, LayOutBoard(size, 1));
         // As the canvas lays it out: wider for a wider score.
         shot.scoreBox = wxRect(size.GetWidth() - 40 - 5 * static_cast<int>(std::to_string(score).size()), 5, 30, 20);
         return shot;
@@ -164,7 +165,7 @@ TEST_F(SnapshotTest, CaptureMarksTheSnakeAndTheFood)
 TEST_F(SnapshotTest, CaptureAfterGameOverShowsNoCells)
 {
     ASSERT_TRUE(EndGame(document));
-    const BoardSnapshot shot = Capture(document, LayOutBoard(kSize, 1));
+    const BoardSnapshot shot = CaptureBoard(document, LayOutBoard(kSize, 1));
     EXPECT_TRUE(shot.gameOver);
     EXPECT_TRUE(shot.valid);
     EXPECT_EQ(shot.cells, BoardSnapshot::Cells{});
@@ -201,12 +202,12 @@ TEST_F(SnapshotTest, ChangesNameThePixelsThatDiffer)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Rects(Changes(start, c.after)), c.changed);
+        EXPECT_EQ(Rects(ChangedRegion(start, c.after)), c.changed);
     }
     // Nothing drawn yet: all of it.
-    EXPECT_EQ(Rects(Changes(BoardSnapshot(), start)), std::vector<wxRect>{wxRect(kSize)});
+    EXPECT_EQ(Rects(ChangedRegion(BoardSnapshot(), start)), std::vector<wxRect>{wxRect(kSize)});
     // Back from game over: all of it.
-    EXPECT_EQ(Rects(Changes(over, start)), std::vector<wxRect>{wxRect(kSize)});
+    EXPECT_EQ(Rects(ChangedRegion(over, start)), std::vector<wxRect>{wxRect(kSize)});
 }
 
 TEST(RegionCover, TellsAWholeCoverFromATouch)

@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "game/document.h"
 #include "view/board_colour.h"
+#include "view/board_rendering.h"
 #include "view/board_snapshot.h"
 #include "view/canvas.h"
 #include "view/texture.h"
@@ -206,7 +207,7 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
                 for (int y = 0; y < size.GetHeight(); y += kTextureSide)
                     dc.DrawBitmap(texture, x, y, false);
             PrepareAsTheCanvas(dc);
-            view->DrawBoardLayer(dc, LayOutBoard(size, 1));
+            DrawBoard(dc, LayOutBoard(size, 1));
             const wxString number = wxString::Format("%u", score);
             const wxSize label = dc.GetTextExtent("SCORE");
             const wxSize digits = dc.GetTextExtent(number);

@@ -17,6 +17,7 @@
 #include <wx/region.h>
 
 #include "game/document.h"
+#include "platform/platform.h"
 #include "view/board_colour.h"
 #include "view/board_snapshot.h"
 #include "view/canvas.h"

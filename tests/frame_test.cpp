@@ -15,7 +15,6 @@
 #include <wx/weakref.h>
 
 #include "app/main_frame.h"
-#include "app/window_ids.h"
 #include "view/board_colour.h"
 #include "view/canvas.h"
 #include "view/view.h"

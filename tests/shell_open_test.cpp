@@ -11,7 +11,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "dialogs/shell_open.h"
+#include "platform/shell_open.h"
 #include "dialogs/url_opener.h"
 #include "scheme_handler.h"
 #include "test_support.h"

@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "view/board_colour.h"
 #include "view/canvas.h"
+#include "view/steering.h"
 #include "view/texture.h"
 #include "view/view.h"
 
@@ -71,6 +72,15 @@ wxImage QuorvelCanvasTestAccess::Snapshot(const QuorvelCanvas& canvas)
 wxDC& QuorvelCanvasTestAccess::BufferDC(QuorvelCanvas& canvas)
 {
     return canvas.m_bufferDC;
+}
+
+int KeyForDirection(int direction)
+{
+    // The steering's own table, read backwards.
+    for (int key : {WXK_LEFT, WXK_UP, WXK_RIGHT, WXK_DOWN})
+        if (DirectionForKey(key) == direction)
+            return key;
+    return 0;
 }
 
 std::vector<Cell> SnakeCells(const QuorvelDocument& document)

@@ -48,6 +48,9 @@ public:
     static wxDC& BufferDC(QuorvelCanvas& canvas);
 };
 
+// The arrow key (not the keypad's) that steers in a direction; 0 for anything else.
+int KeyForDirection(int direction);
+
 std::vector<Cell> SnakeCells(const QuorvelDocument& document);
 // A straight snake in row 25 with its head at column 15, body to the right.
 std::vector<Cell> RowSnake(int length);

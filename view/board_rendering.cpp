@@ -1,20 +1,17 @@
-// The picture of one game, drawn from the document; the canvas asks for all
-// of it or, after a step, for the region that step changed.
+#include "view/board_rendering.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include <wx/dc.h>
-#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/region.h>
 
 #include "game/board.h"
 #include "game/document.h"
+#include "platform/platform.h"
 #include "view/board_colour.h"
-#include "view/board_snapshot.h"
-#include "view/display_scale.h"
-#include "view/view.h"
+#include "view/board_layout.h"
 
 namespace
 {
@@ -25,15 +22,6 @@ const wxColour kGameOverText(127, 0, 0);
 constexpr int kGameOverPointSize = 12;
 constexpr int kBoxMargin = 5;
 constexpr int kGameOverMargin = 10;
-
-// Shapes are laid out to the pixel, but a context that draws through a
-// graphics context (cairo, on GTK) smooths their edges. Text keeps the
-// platform's smoothing.
-void SetSmoothing(wxDC& dc, bool smooth)
-{
-    if (wxGraphicsContext* graphics = dc.GetGraphicsContext())
-        graphics->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
-}
 
 // Every line of the picture is a filled rectangle rather than a stroke: a
 // stroke is centred on its coordinate, and only at a scale of 1 does the
@@ -79,94 +67,7 @@ bool Extends(const CellRun& run, const Cell& cell)
     return run.cells == 1 || step == run.step;
 }
 
-} // namespace
-
-void QuorvelView::OnDraw(wxDC* dc)
-{
-    if (!dc)
-        return;
-    const wxWindow* window = GetFrame();
-    const BoardLayout layout = LayOutBoard(dc->GetSize(), window ? PixelsPerDip(*window) : 1.0);
-    DrawBoardLayer(*dc, layout);
-    DrawGameLayer(*dc, layout, wxRegion(wxRect(layout.size)));
-}
-
-void QuorvelView::DrawBoardLayer(wxDC& dc, const BoardLayout& layout) const
-{
-    DrawBoard(dc, layout);
-}
-
-void QuorvelView::DrawGameLayer(wxDC& dc, const BoardLayout& layout, const wxRegion& region) const
-{
-    // Checked as in the view: a plain document draws the board alone.
-    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
-    if (!document)
-        return;
-
-    const wxRect box = ScoreBox(dc, layout, document->GetScore());
-    if (region.Contains(box) != wxOutRegion)
-        DrawScore(dc, layout, box, document->GetScore());
-    if (document->IsGameOver())
-    {
-        DrawGameOver(dc, layout);
-    }
-    else
-    {
-        DrawSnake(dc, layout.board, layout.cellSize, document->GetSnake());
-        DrawFood(dc, layout.board, layout.cellSize, document->GetFood());
-    }
-}
-
-void QuorvelView::DrawBoard(wxDC& dc, const BoardLayout& layout) const
-{
-    // Frame and fill in the pen's and the brush's colours, which the canvas
-    // has just set.
-    const wxRect& board = layout.board;
-    const int line = layout.lineWidth;
-    DrawFramedBox(dc, layout, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
-
-    // Each line runs from just inside the border to just before the far
-    // border, so it never covers the border itself.
-    const wxSize cells = GetBoardSize();
-    for (int i = 1; i < cells.GetWidth(); ++i)
-        FillRect(dc, wxRect(board.x + i * layout.cellSize, board.y + line, line, board.height - 2 * line),
-                 kGridColour);
-    for (int j = 1; j < cells.GetHeight(); ++j)
-        FillRect(dc, wxRect(board.x + line, board.y + j * layout.cellSize, board.width - 2 * line, line),
-                 kGridColour);
-}
-
-wxRect QuorvelView::ScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score) const
-{
-    wxCoord labelWidth = 0;
-    wxCoord labelHeight = 0;
-    wxCoord numberWidth = 0;
-    wxCoord numberHeight = 0;
-    dc.GetTextExtent(wxGetTranslation("SCORE"), &labelWidth, &labelHeight);
-    dc.GetTextExtent(wxString::Format("%u", score), &numberWidth, &numberHeight);
-
-    // A fifth of the number's height separates the two lines.
-    const int margin = ScaledLength(layout, kBoxMargin);
-    wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
-    box.Inflate(margin, margin);
-    box.x = layout.size.GetWidth() - box.width - margin;
-    box.y = margin;
-    return box;
-}
-
-void QuorvelView::DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score) const
-{
-    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
-    SetSmoothing(dc, true);
-    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
-    dc.SetTextForeground(*wxBLACK);
-    const int margin = ScaledLength(layout, kBoxMargin);
-    const wxRect text = wxRect(box).Deflate(margin, margin);
-    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
-    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
-}
-
-void QuorvelView::DrawGameOver(wxDC& dc, const BoardLayout& layout) const
+void DrawGameOver(wxDC& dc, const BoardLayout& layout)
 {
     wxFont font = dc.GetFont();
     font.SetPointSize(kGameOverPointSize);
@@ -189,7 +90,7 @@ void QuorvelView::DrawGameOver(wxDC& dc, const BoardLayout& layout) const
     dc.DrawLabel(text, wxNullBitmap, box, wxALIGN_CENTER);
 }
 
-void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const
+void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake)
 {
     // Without a pen each square covers the grid lines to its left and above
     // only, so neighbouring squares join into one band. A straight stretch is
@@ -228,10 +129,86 @@ void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const C
     drawRun();
 }
 
-void QuorvelView::DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const
+void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food)
 {
     SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kFoodColour));
     dc.DrawRectangle(board.x + food.x * cellSize, board.y + food.y * cellSize, cellSize, cellSize);
+}
+
+} // namespace
+
+void DrawPicture(wxDC& dc, const BoardLayout& layout, const QuorvelDocument* document, const wxRect& scoreBox,
+                 const wxRegion& region)
+{
+    DrawBoard(dc, layout);
+    // A plain document draws the board alone.
+    if (!document)
+        return;
+    if (region.Contains(scoreBox) != wxOutRegion)
+        DrawScore(dc, layout, scoreBox, document->GetScore());
+    DrawGame(dc, layout, *document);
+}
+
+void DrawGame(wxDC& dc, const BoardLayout& layout, const QuorvelDocument& document)
+{
+    if (document.IsGameOver())
+    {
+        DrawGameOver(dc, layout);
+    }
+    else
+    {
+        DrawSnake(dc, layout.board, layout.cellSize, document.GetSnake());
+        DrawFood(dc, layout.board, layout.cellSize, document.GetFood());
+    }
+}
+
+void DrawBoard(wxDC& dc, const BoardLayout& layout)
+{
+    // Frame and fill in the pen's and the brush's colours, which the caller
+    // has just set.
+    const wxRect& board = layout.board;
+    const int line = layout.lineWidth;
+    DrawFramedBox(dc, layout, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
+
+    // Each line runs from just inside the border to just before the far
+    // border, so it never covers the border itself.
+    const wxSize cells = GetBoardSize();
+    for (int i = 1; i < cells.GetWidth(); ++i)
+        FillRect(dc, wxRect(board.x + i * layout.cellSize, board.y + line, line, board.height - 2 * line),
+                 kGridColour);
+    for (int j = 1; j < cells.GetHeight(); ++j)
+        FillRect(dc, wxRect(board.x + line, board.y + j * layout.cellSize, board.width - 2 * line, line),
+                 kGridColour);
+}
+
+wxRect MeasureScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score)
+{
+    wxCoord labelWidth = 0;
+    wxCoord labelHeight = 0;
+    wxCoord numberWidth = 0;
+    wxCoord numberHeight = 0;
+    dc.GetTextExtent(wxGetTranslation("SCORE"), &labelWidth, &labelHeight);
+    dc.GetTextExtent(wxString::Format("%u", score), &numberWidth, &numberHeight);
+
+    // A fifth of the number's height separates the two lines.
+    const int margin = ScaledLength(layout, kBoxMargin);
+    wxRect box(0, 0, std::max(labelWidth, numberWidth), static_cast<int>(numberHeight * 1.2 + labelHeight));
+    box.Inflate(margin, margin);
+    box.x = layout.size.GetWidth() - box.width - margin;
+    box.y = margin;
+    return box;
+}
+
+void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score)
+{
+    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
+    SetSmoothing(dc, true);
+    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
+    dc.SetTextForeground(*wxBLACK);
+    const int margin = ScaledLength(layout, kBoxMargin);
+    const wxRect text = wxRect(box).Deflate(margin, margin);
+    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
+    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
 }

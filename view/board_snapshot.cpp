@@ -1,38 +1,8 @@
 #include "view/board_snapshot.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/document.h"
 
-int ScaledLength(const BoardLayout& layout, int dips)
-{
-    return static_cast<int>(std::lround(dips * layout.pixelsPerDip));
-}
-
-BoardLayout LayOutBoard(const wxSize& size, double pixelsPerDip)
-{
-    const wxSize cells = GetBoardSize();
-    BoardLayout layout;
-    layout.size = size;
-    layout.pixelsPerDip = pixelsPerDip;
-    // Rounded down, so that lines stay one width at 125% and 150% alike; the
-    // small margin keeps 2 from becoming 1 through rounding.
-    layout.lineWidth = std::max(1, static_cast<int>(std::floor(pixelsPerDip + 1e-6)));
-    layout.cellSize = std::min(size.GetWidth() / cells.GetWidth(), size.GetHeight() / cells.GetHeight());
-    const int width = cells.GetWidth() * layout.cellSize + layout.lineWidth;
-    const int height = cells.GetHeight() * layout.cellSize + layout.lineWidth;
-    layout.board = wxRect((size.GetWidth() - width) / 2, (size.GetHeight() - height) / 2, width, height);
-    return layout;
-}
-
-wxRect CellRect(const BoardLayout& layout, int column, int row)
-{
-    return wxRect(layout.board.x + column * layout.cellSize, layout.board.y + row * layout.cellSize, layout.cellSize,
-                  layout.cellSize);
-}
-
-BoardSnapshot Capture(const QuorvelDocument& document, const BoardLayout& layout)
+BoardSnapshot CaptureBoard(const QuorvelDocument& document, const BoardLayout& layout)
 {
     BoardSnapshot shot;
     shot.size = layout.size;
@@ -58,7 +28,7 @@ BoardSnapshot Capture(const QuorvelDocument& document, const BoardLayout& layout
     return shot;
 }
 
-wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
+wxRegion ChangedRegion(const BoardSnapshot& before, const BoardSnapshot& after)
 {
     if (!before.valid || !after.valid || before.size != after.size || before.pixelsPerDip != after.pixelsPerDip ||
         before.gameOver != after.gameOver)
@@ -78,14 +48,4 @@ wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after)
         if (after.cells[i] != before.cells[i])
             changed.Union(CellRect(layout, static_cast<int>(i % kBoardColumns), static_cast<int>(i / kBoardColumns)));
     return changed;
-}
-
-bool CoversAll(const wxRegion& region, const wxRect& rect)
-{
-    // An empty region may hold no data, which Windows cannot subtract.
-    if (region.IsEmpty())
-        return rect.IsEmpty();
-    wxRegion uncovered(rect);
-    uncovered.Subtract(region);
-    return uncovered.IsEmpty();
 }

@@ -9,33 +9,9 @@
 #include <wx/region.h>
 
 #include "game/board.h"
+#include "view/board_layout.h"
 
 class QuorvelDocument;
-
-// Where the board lies on a picture of a given size, in the window's own
-// pixels (see PixelsPerDip): on Windows the device's, so that at 150% a cell
-// is a whole number of device pixels and every line falls on whole ones.
-struct BoardLayout
-{
-    // The picture's.
-    wxSize size;
-    // The window's pixels per device-independent pixel.
-    double pixelsPerDip = 1;
-    // Of the border and of every grid line and box frame.
-    int lineWidth = 1;
-    int cellSize = 0;
-    // With one line's width more each way for the closing border.
-    wxRect board;
-};
-
-// The largest whole number of the window's pixels per cell at which all the
-// cells fit, and lines of the whole number of pixels at or below one
-// device-independent pixel, at least one.
-BoardLayout LayOutBoard(const wxSize& size, double pixelsPerDip);
-// A length given in device-independent pixels, in the window's, rounded.
-int ScaledLength(const BoardLayout& layout, int dips);
-// The square of a cell, from its top-left pixel.
-wxRect CellRect(const BoardLayout& layout, int column, int row);
 
 // What a picture of the game shows, as plain data: two of them tell which
 // pixels a step changed without looking at a pixel.
@@ -64,16 +40,11 @@ struct BoardSnapshot
 };
 
 // What the picture of this game with this layout shows (all but the score box).
-BoardSnapshot Capture(const QuorvelDocument& document, const BoardLayout& layout);
+BoardSnapshot CaptureBoard(const QuorvelDocument& document, const BoardLayout& layout);
 
 // The logical region whose pixels differ between the pictures of two
 // snapshots: the cells whose content changed, and both score boxes when the
 // score did; the whole picture when the two cannot be compared cell by cell.
-wxRegion Changes(const BoardSnapshot& before, const BoardSnapshot& after);
-
-// Whether the region covers every pixel of the rectangle. The toolkit's
-// wxRegion::Contains cannot tell on every platform: on Windows it answers
-// wxInRegion for a rectangle the region only touches.
-bool CoversAll(const wxRegion& region, const wxRect& rect);
+wxRegion ChangedRegion(const BoardSnapshot& before, const BoardSnapshot& after);
 
 #endif

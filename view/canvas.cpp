@@ -9,8 +9,9 @@
 #include <wx/region.h>
 
 #include "game/document.h"
+#include "platform/platform.h"
 #include "view/board_colour.h"
-#include "view/display_scale.h"
+#include "view/board_rendering.h"
 #include "view/texture.h"
 #include "view/view.h"
 
@@ -140,12 +141,7 @@ void QuorvelCanvas::RebuildLayers()
     m_bufferDC.SelectObject(wxNullBitmap);
     // The old buffer goes before the new one is made.
     m_buffer = wxNullBitmap;
-    // The device's pixels, which the toolkit blits to the screen as they
-    // are, marked with the device pixels per device-independent pixel: a
-    // memory context sizes its fonts by that mark (on Windows), or draws at
-    // it (on GTK), so text is drawn at the screen's resolution.
-    m_buffer.Create((size + wxSize(kBufferSlack, kBufferSlack)) * content);
-    m_buffer.SetScaleFactor(m_scale);
+    m_buffer = MakeBuffer(*this, size + wxSize(kBufferSlack, kBufferSlack));
     m_bufferDC.SelectObject(m_buffer);
 }
 
@@ -163,7 +159,7 @@ void QuorvelCanvas::ShowStep()
         return;
 
     const BoardSnapshot now = CaptureGame();
-    const wxRegion changed = Changes(m_shown, now);
+    const wxRegion changed = ChangedRegion(m_shown, now);
     m_shown = now;
     // After game over, for one, a step changes nothing: no drawing, no blit.
     if (changed.IsEmpty())
@@ -180,6 +176,8 @@ void QuorvelCanvas::RedrawBuffer()
     // With no buffer (an empty window) there is nothing to draw into.
     if (!m_view || !m_buffer.IsOk())
         return;
+    // A new size, scale or font: the score box is measured afresh.
+    m_shown = BoardSnapshot();
     m_shown = CaptureGame();
     RedrawRegion(wxRegion(wxRect(m_layout.size)));
 }
@@ -193,7 +191,7 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
         none.size = m_layout.size;
         return none;
     }
-    BoardSnapshot shot = Capture(*document, m_layout);
+    BoardSnapshot shot = CaptureBoard(*document, m_layout);
     // The box is laid out from the text's extent: again only when the score changed.
     if (m_shown.valid && shot.score == m_shown.score && shot.size == m_shown.size)
     {
@@ -202,7 +200,7 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
     else
     {
         SetDrawingTools(m_bufferDC);
-        shot.scoreBox = m_view->ScoreBox(m_bufferDC, m_layout, shot.score);
+        shot.scoreBox = MeasureScoreBox(m_bufferDC, m_layout, shot.score);
     }
     return shot;
 }
@@ -217,8 +215,9 @@ void QuorvelCanvas::RedrawRegion(const wxRegion& region)
     m_bufferDC.SetDeviceClippingRegion(region);
     TileTexture(m_bufferDC, region);
     SetDrawingTools(m_bufferDC);
-    m_view->DrawBoardLayer(m_bufferDC, m_layout);
-    m_view->DrawGameLayer(m_bufferDC, m_layout, region);
+    // The score box as the snapshot of what the buffer now shows measured it.
+    DrawPicture(m_bufferDC, m_layout, dynamic_cast<QuorvelDocument*>(m_view->GetDocument()), m_shown.scoreBox,
+                region);
     m_bufferDC.DestroyClippingRegion();
 }
 

@@ -7,11 +7,19 @@
 #include <wx/dcmemory.h>
 #include <wx/window.h>
 
+#include "view/board_layout.h"
 #include "view/board_snapshot.h"
 
 class QuorvelView;
 class wxDPIChangedEvent;
 class wxSysColourChangedEvent;
+
+// The canvas's window id: the main frame gives it, and the view finds the
+// canvas by it.
+enum
+{
+    ID_GAME_CANVAS = 10007
+};
 
 // The window that shows the game. The picture lives in an off-screen buffer
 // at the display's device pixels, at least as large as the window: the tiled
@@ -42,7 +50,8 @@ public:
 
 private:
     // Lets the tests and the benchmarks read the buffer back the way
-    // painting does.
+    // painting does: it holds the whole picture at every moment, where the
+    // screen holds only what was last painted.
     friend class QuorvelCanvasTestAccess;
 
     void OnPaint(wxPaintEvent& event);
@@ -63,11 +72,13 @@ private:
     void LoadTexture();
     // The texture's tiles that meet the region.
     void TileTexture(wxDC& dc, const wxRegion& region);
-    // What the buffer will show once the game is drawn, score box included.
+    // What the buffer will show once the game is drawn, score box included:
+    // the box is measured again only where the score or the size changed
+    // since what the buffer shows.
     BoardSnapshot CaptureGame();
     // The game layer over the background in the region alone.
     void RedrawRegion(const wxRegion& region);
-    // The font, brush and pen that the view's drawing starts from.
+    // The font, brush and pen that the drawing starts from.
     void SetDrawingTools(wxDC& dc) const;
 
     QuorvelView* m_view = nullptr;

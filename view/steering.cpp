@@ -51,12 +51,6 @@ int DirectionForKey(int keyCode)
     return way ? way->direction : 0;
 }
 
-int KeyForDirection(int direction)
-{
-    const Way* way = FindWay([direction](const Way& w) { return w.direction == direction; });
-    return way ? way->key : 0;
-}
-
 QuorvelMove MoveForDirection(int direction)
 {
     const Way* way = FindWay([direction](const Way& w) { return w.direction == direction; });

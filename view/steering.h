@@ -8,9 +8,6 @@
 // How the player steers the snake and how fast it goes, stated once: the
 // view plays by it, and the benchmarks steer and pace their games with it.
 
-// One of the document's four moves, which share this signature.
-using QuorvelMove = bool (QuorvelDocument::*)(bool& ate);
-
 // The interval between the ticks of a new game.
 constexpr int kStartIntervalMs = 300;
 
@@ -21,8 +18,6 @@ int IntervalAfterEatingMs(std::size_t length);
 // The direction (wxLEFT, wxUP, wxRIGHT, wxDOWN) an arrow key or keypad
 // arrow steers in; 0 for any other key.
 int DirectionForKey(int keyCode);
-// The arrow key that steers in a direction; 0 for anything else.
-int KeyForDirection(int direction);
 // The document's move in a direction; null for anything else.
 QuorvelMove MoveForDirection(int direction);
 

@@ -3,12 +3,32 @@
 #include <chrono>
 
 #include <wx/app.h>
+#include <wx/dc.h>
+#include <wx/region.h>
 #include <wx/window.h>
 
-#include "app/main_frame.h"
 #include "game/document.h"
+#include "platform/platform.h"
+#include "view/board_layout.h"
+#include "view/board_rendering.h"
 #include "view/canvas.h"
 #include "view/steering.h"
+
+namespace
+{
+
+// The canvas the main frame made, found by its id among the application's
+// top window's children; null where there is none.
+QuorvelCanvas* FindGameCanvas()
+{
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // dynamic_cast, not wxDynamicCast: the macro static_casts the pointer
+    // before it checks the class, which is undefined for an object of
+    // another class (the sanitizer build stops on it).
+    return top ? dynamic_cast<QuorvelCanvas*>(wxWindow::FindWindowById(ID_GAME_CANVAS, top)) : nullptr;
+}
+
+} // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(QuorvelView, wxView);
 
@@ -19,14 +39,10 @@ wxEND_EVENT_TABLE()
 QuorvelView::QuorvelView()
 {
     // The document is not known yet; the canvas lives in the main frame.
-    // dynamic_cast, not wxDynamicCast: the macro static_casts the pointer
-    // before it checks the class, which is undefined for an object of
-    // another class (the sanitizer build stops on it).
-    QuorvelMainFrame* frame = dynamic_cast<QuorvelMainFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    if (!frame || !frame->GetCanvas())
+    QuorvelCanvas* canvas = FindGameCanvas();
+    if (!canvas)
         return;
 
-    QuorvelCanvas* canvas = frame->GetCanvas();
     SetFrame(canvas);
     canvas->SetView(this);
     // The buffer keeps the last picture until this game's first step.
@@ -35,6 +51,18 @@ QuorvelView::QuorvelView()
 }
 
 QuorvelView::~QuorvelView() = default;
+
+void QuorvelView::OnDraw(wxDC* dc)
+{
+    if (!dc)
+        return;
+    const wxWindow* window = GetFrame();
+    const BoardLayout layout = LayOutBoard(dc->GetSize(), window ? PixelsPerDip(*window) : 1.0);
+    // Checked as in the view's handlers: a plain document draws the board alone.
+    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
+    const wxRect scoreBox = document ? MeasureScoreBox(*dc, layout, document->GetScore()) : wxRect();
+    DrawPicture(*dc, layout, document, scoreBox, wxRegion(wxRect(layout.size)));
+}
 
 void QuorvelView::OnUpdate(wxView*, wxObject*)
 {
@@ -115,7 +143,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     m_schedule.Advance(m_clock());
 
     QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
-    const Move move = MoveForDirection(m_direction);
+    const QuorvelMove move = MoveForDirection(m_direction);
     if (document && move)
     {
         ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
@@ -126,7 +154,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
 }
 
 // cppcheck-suppress constParameter ; the move, called through its pointer, changes the document
-void QuorvelView::ApplyMove(QuorvelDocument& document, Move move, wxDirection direction)
+void QuorvelView::ApplyMove(QuorvelDocument& document, QuorvelMove move, wxDirection direction)
 {
     bool ate = false;
     if (!(document.*move)(ate))

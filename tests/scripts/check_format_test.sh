@@ -30,7 +30,7 @@ no_clang_format=$(tools no-clang-format bash dirname find sort)
 tree() {
     local dir="$work/tree-$1"
     shift
-    mkdir -p "$dir"/{app,game,view,dialogs,tests,bench}
+    mkdir -p "$dir"/{app,game,view,dialogs,platform,tests,bench}
     cp "$source_dir/.clang-format" "$dir/"
     for file in "$@"; do
         case "$file" in

@@ -1,4 +1,4 @@
-#include "dialogs/shell_open.h"
+#include "platform/shell_open.h"
 
 SHELLEXECUTEINFOW ShellOpenRequest(const wchar_t* url)
 {

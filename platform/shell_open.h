@@ -1,7 +1,7 @@
-#ifndef QUORVEL_DIALOGS_SHELL_OPEN_H
-#define QUORVEL_DIALOGS_SHELL_OPEN_H
+#ifndef QUORVEL_PLATFORM_SHELL_OPEN_H
+#define QUORVEL_PLATFORM_SHELL_OPEN_H
 
-// Windows only: how OpenUrl asks the shell to open a URL.
+// Windows only: how OpenWithDesktop asks the shell to open a URL.
 
 #include <wx/msw/wrapwin.h>
 
