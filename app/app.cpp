@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 
 #ifdef __WXGTK__
+#include <fontconfig/fontconfig.h>
 #include <glib.h>
 #endif
 
@@ -26,10 +27,19 @@ QuorvelApp::QuorvelApp()
     // which is after the application object is made.
 #ifdef __WXGTK__
     g_set_prgname(kAppId);
+    // The first picture's text needs fontconfig's set-up (its configuration
+    // and font caches read, some 30 million instructions), which the toolkit
+    // starts only when it first needs a font and then waits for. Started
+    // now, it runs beside the toolkit's own start instead of after it.
+    m_fontsLoading = std::thread([] { FcInit(); });
 #endif
 }
 
-QuorvelApp::~QuorvelApp() = default;
+QuorvelApp::~QuorvelApp()
+{
+    if (m_fontsLoading.joinable())
+        m_fontsLoading.join();
+}
 
 bool QuorvelApp::OnInit()
 {
