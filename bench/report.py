@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Runs every benchmark beside its floor and prints one table.
+"""Runs the benchmarks, each figure beside its floor, and prints one table.
 
-Usage: report.py BENCH_DIR [--quick] [--pace] [--json FILE]
+Usage: report.py BENCH_DIR [--windows] [--quick] [--pace | --start-up] [--json FILE]
 
-Needs DISPLAY (an X server at least 3840 x 2450: the canvas grows to
-3840 x 2400 under the frame's menu bar). BENCH_DIR holds quorvel_bench, quorvel_program_bench and
-quorvel_minimal_frame; strace measures the pace. --quick runs everything
-briefly, to check the harness rather than to take figures. --pace
-measures the pace alone (about two minutes): the mean interval and its
-99th percentile at 300 and 50 ms, each against its target.
+On GTK (the default) it needs DISPLAY, an X server at least 3840 x 2450 (the
+canvas grows to 3840 x 2400 under the frame's menu bar); BENCH_DIR holds
+quorvel_bench, quorvel_program_bench and quorvel_minimal_frame, and strace
+measures the pace. With --windows, BENCH_DIR holds the Windows build's
+quorvel_program_bench.exe and quorvel_minimal_frame.exe (scripts/bench.sh
+--windows builds them), measured under Wine at 100% and 200%: each scale has
+a Wine prefix of its own (the end-to-end driver's WinePrefix), whose server
+runs on through the measures, as Windows is already running when a player
+starts a game, and an X display of its own.
+
+--quick runs everything briefly, to check the harness rather than to take
+figures. --pace measures the pace alone (GTK), --start-up the start-up and
+peak memory alone.
 """
 
 import argparse
@@ -17,6 +24,7 @@ import json
 import math
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -25,6 +33,8 @@ import time
 
 TICK_US = 50_000.0  # the shortest interval of the game
 SIZES = ["400/275", "1920/1080", "3840/2160"]
+SCALES = (1, 2)
+WHO = ("floor", "program")
 
 
 def machine():
@@ -64,18 +74,110 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def scaled(scale):
-    """The environment of a program on a display of that scale."""
-    env = dict(os.environ)
-    if scale != 1:
-        env["GDK_SCALE"] = str(scale)
-    return env
+def json_line(text, failed, what):
+    lines = [line for line in text.splitlines() if line.startswith("{")]
+    if failed or not lines:
+        raise RuntimeError(f"{what} failed: {text.strip()[-400:]}")
+    return json.loads(lines[-1])
 
 
-def run_google_benchmark(bench_dir, quick, scale=1, only=None):
+class Gtk:
+    """The programs on this machine's toolkit, on the X display of DISPLAY;
+    a scale other than 1 is GDK_SCALE's."""
+
+    name = "GTK"
+    memory = "VmHWM"
+    # Time to the first picture, on the steady clock the programs read.
+    clock_ns = staticmethod(time.monotonic_ns)
+
+    def __init__(self, bench_dir):
+        self.programs = {"floor": os.path.join(bench_dir, "quorvel_minimal_frame"),
+                         "program": os.path.join(bench_dir, "quorvel_program_bench")}
+        self.bench = os.path.join(bench_dir, "quorvel_bench")
+
+    @staticmethod
+    def env(scale):
+        env = dict(os.environ)
+        if scale != 1:
+            env["GDK_SCALE"] = str(scale)
+        return env
+
+    def run(self, who, scale, *args, prefix=()):
+        """Runs a bench program to its end; returns the JSON line it printed."""
+        command = [*prefix, self.programs.get(who, who), *map(str, args)]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=120, env=self.env(scale))
+        return json_line(done.stdout + done.stderr, done.returncode != 0, " ".join(command))
+
+    def servers(self, scale):
+        return {"x_server_share": x_server_pid()}
+
+    def close(self):
+        pass
+
+
+class Wine:
+    """The Windows build under Wine: a prefix at each display scale with its
+    server kept running, and an X display for the programs' windows."""
+
+    name = "Wine"
+    memory = "peak working set"
+
+    @staticmethod
+    def clock_ns():
+        """Now on the clock that Windows programs read under Wine: their steady
+        clock (QueryPerformanceCounter) is the host's CLOCK_MONOTONIC_RAW, which
+        runs apart from CLOCK_MONOTONIC by whatever time adjustments came since
+        the boot (a quarter of a second within minutes, on this machine)."""
+        return time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
+
+    def __init__(self, bench_dir):
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+        import driver  # noqa: E402
+
+        self.driver = driver
+        self.programs = {"floor": os.path.join(bench_dir, "quorvel_minimal_frame.exe"),
+                         "program": os.path.join(bench_dir, "quorvel_program_bench.exe")}
+        for program in self.programs.values():
+            if not os.path.isfile(program):
+                sys.exit(f"no {program} (scripts/bench.sh --windows builds it)")
+        self.folder = tempfile.mkdtemp(prefix="quorvel-bench-wine-")
+        self.at = {}
+        print("Making a Wine prefix for each scale ...", file=sys.stderr, flush=True)
+        for scale in SCALES:
+            prefix = driver.WinePrefix(os.path.join(self.folder, f"wine-{scale}"), scale=scale)
+            display = driver.Display(workdir=self.folder)
+            env = dict(display.env, **prefix.env)
+            server = subprocess.Popen(["wineserver", "-p", "-f"], env=env, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.at[scale] = (prefix, display, server, env)
+
+    def run(self, who, scale, *args):
+        """Its output goes through a file: the Windows helpers that Wine starts
+        live on with the server and would hold a pipe open."""
+        env = self.at[scale][3]
+        output = os.path.join(self.folder, f"output-{scale}.txt")
+        with open(output, "w") as out:
+            done = subprocess.run(["wine", self.programs[who], *map(str, args)], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=out, stderr=subprocess.STDOUT, timeout=180)
+        with open(output, errors="replace") as f:
+            return json_line(f.read(), done.returncode != 0, f"{who} {' '.join(map(str, args))}")
+
+    def servers(self, scale):
+        _, display, server, _ = self.at[scale]
+        return {"x_server_share": display.server_pid, "wineserver_share": server.pid}
+
+    def close(self):
+        for prefix, display, server, _ in self.at.values():
+            prefix.stop_server()
+            self.driver.stop_process(server)
+            display.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def run_google_benchmark(gtk, quick, scale=1, only=None):
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         args = [
-            os.path.join(bench_dir, "quorvel_bench"),
+            gtk.bench,
             f"--benchmark_out={out.name}",
             "--benchmark_out_format=json",
             f"--benchmark_repetitions={1 if quick else 5}",
@@ -86,7 +188,7 @@ def run_google_benchmark(bench_dir, quick, scale=1, only=None):
         ]
         if only:
             args.append(f"--benchmark_filter={only}")
-        subprocess.run(args, check=True, stdout=subprocess.DEVNULL, env=scaled(scale))
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL, env=gtk.env(scale))
         data = json.load(open(out.name))
     results = {}
     errors = []
@@ -107,28 +209,46 @@ def run_google_benchmark(bench_dir, quick, scale=1, only=None):
     return results, errors
 
 
-def run_probe(command, scale=1):
-    done = subprocess.run(command, capture_output=True, text=True, timeout=120, env=scaled(scale))
-    lines = [l for l in done.stdout.splitlines() if l.startswith("{")]
-    if done.returncode != 0 or not lines:
-        raise RuntimeError(f"{' '.join(command)} failed ({done.returncode}): {done.stderr.strip()[-400:]}")
-    return json.loads(lines[-1])
+def run_start_up(platform, quick):
+    """The time from starting the program to its first picture on the screen,
+    and the peak memory a second later: medians, the floor and the game
+    alternated so that both meet the same spells of a shared machine."""
+    runs = 2 if quick else 11
+    samples = {(who, scale): [] for who in WHO for scale in SCALES}
+    for scale in SCALES:
+        for who in WHO:
+            # The first start of a program loads what the later ones find cached.
+            platform.run(who, scale, "start-up")
+    for _ in range(runs):
+        for scale in SCALES:
+            for who in WHO:
+                start = platform.clock_ns()
+                result = platform.run(who, scale, "start-up")
+                samples[(who, scale)].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024))
+    return {key: (statistics.median(s[0] for s in values), statistics.median(s[1] for s in values))
+            for key, values in samples.items()}
 
 
-def run_processor_use(bench_dir, quick):
+def run_processor_use(platform, cases, quick):
+    """Processor use over a stretch of play at the 50 ms interval, for each
+    (key, scale, width, height) of the canvas: the program's own, and its
+    servers' beside it, over each whole run (its start included: an upper
+    bound)."""
     seconds = 3 if quick else 20
-    server = x_server_pid()
     results = {}
-    for size in ["400 275", "1920 1080"]:
-        for who, program in [("floor", "quorvel_minimal_frame"), ("program", "quorvel_program_bench")]:
-            before = cpu_seconds(server)
+    for key, scale, width, height in cases:
+        for who in WHO:
+            servers = platform.servers(scale)
+            before = {name: cpu_seconds(pid) for name, pid in servers.items()}
             start = time.monotonic()
-            result = run_probe([os.path.join(bench_dir, program), "play", *size.split(), str(seconds)])
-            after = cpu_seconds(server)
-            if before is not None and after is not None:
-                # Over the whole run, set-up included: an upper bound.
-                result["x_server_share"] = (after - before) / (time.monotonic() - start)
-            results[(size.replace(" ", "/"), who)] = result
+            result = platform.run(who, scale, "play", width, height, seconds)
+            elapsed = time.monotonic() - start
+            for name, pid in servers.items():
+                after = cpu_seconds(pid)
+                if before[name] is not None and after is not None:
+                    result[name] = (after - before[name]) / elapsed
+            result["wanted_canvas"] = f"{width}x{height}"
+            results[(key, who)] = result
     return results
 
 
@@ -169,16 +289,16 @@ def x_burst_starts(trace_file):
     return starts, printed
 
 
-def run_pace(bench_dir, quick):
+def run_pace(gtk, quick):
     """The program's pace, measured from outside: the intervals between the
     starts of its bursts of drawing requests, one burst a step."""
     seconds = 5 if quick else 61
     results = {}
     for nominal in PACES_MS:
         with tempfile.NamedTemporaryFile(suffix=".strace") as trace:
-            run_probe(["strace", "-f", "--seccomp-bpf", "-ttt", "-yy", "-e", "trace=connect,write,writev,sendmsg",
-                       "-o", trace.name, os.path.join(bench_dir, "quorvel_program_bench"), "pace", str(nominal),
-                       str(seconds)])
+            gtk.run("program", 1, "pace", nominal, seconds,
+                    prefix=("strace", "-f", "--seccomp-bpf", "-ttt", "-yy", "-e",
+                            "trace=connect,write,writev,sendmsg", "-o", trace.name))
             starts, printed = x_burst_starts(trace.name)
         # The program plays for the given seconds after setting up and warming
         # up, prints its figures and closes its window: the span before that.
@@ -200,22 +320,6 @@ def run_pace(bench_dir, quick):
     return results
 
 
-def run_start_up(bench_dir, quick):
-    runs = 2 if quick else 11
-    samples = {(who, scale): [] for who in ("floor", "program") for scale in (1, 2)}
-    for _ in range(runs):
-        # Alternated, so that all meet the same spells of the machine.
-        for scale in (1, 2):
-            for who, program in [("floor", "quorvel_minimal_frame"), ("program", "quorvel_program_bench")]:
-                start = time.monotonic_ns()
-                result = run_probe([os.path.join(bench_dir, program), "start-up"], scale)
-                samples[(who, scale)].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024.0))
-    return {
-        key: (statistics.median(s[0] for s in values), statistics.median(s[1] for s in values))
-        for key, values in samples.items()
-    }
-
-
 def fmt_time(us):
     if us is None:
         return "—"
@@ -224,6 +328,10 @@ def fmt_time(us):
     if us < 1000:
         return f"{us:.0f} µs" if us >= 10 else f"{us:.2f} µs"
     return f"{us / 1000:.2f} ms"
+
+
+def ratio_text(ratio):
+    return f"{ratio:.2f}x" if ratio else "—"
 
 
 class Table:
@@ -248,96 +356,106 @@ class Table:
         return "\n".join(lines)
 
 
-def table(bench, cpu, start_up, pace):
-    figures = Table()
-    row = figures.row
-
+def bench_rows(row, bench):
     def pair(name, floor_name):
         value, floor = bench.get(name), bench.get(floor_name)
         return value, floor, (value / floor if value and floor else None)
 
-    # Missing when only the pace was measured.
-    if bench:
-        for n in ["3", "100", "1250"]:
-            value, floor, ratio = pair(f"Step/{n}", f"StepFloor/{n}")
-            share = f"{value / TICK_US * 100:.3f}% of the tick" if value else ""
-            row(f"Game step, snake of {n}", fmt_time(value), fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", share, None)
-        for size in SIZES:
-            value, floor, ratio = pair(f"Redraw/{size}", f"RedrawFloor/{size}")
-            big = size != "400/275"
-            row(f"Redraw + blit, {size.replace('/', '×')}", fmt_time(value), fmt_time(floor),
-                f"{ratio:.2f}x" if ratio else "—", "≤ 2.5x floor" if big else "(see whole step)",
-                (ratio is not None and ratio <= 2.5) if big else None)
-        limits = {"400/275": 2.0, "1920/1080": 10.0}
-        for size in SIZES:
-            value, floor, ratio = pair(f"WholeStep/{size}", f"RedrawFloor/{size}")
-            share = value / TICK_US * 100 if value else None
-            limit = limits.get(size)
-            row(f"Whole step (tick to end of blit), {size.replace('/', '×')}", fmt_time(value)
-                + (f" = {share:.2f}% of 50 ms" if share is not None else ""), fmt_time(floor),
-                f"{ratio:.2f}x" if ratio else "—", f"< {limit:g}% of 50 ms" if limit else "—",
-                (share is not None and share < limit) if limit else None)
-        # The step's cost should not grow with the window: the largest beside
-        # the smallest, where the floor is a whole-window picture at each size.
-        big, small = bench.get("WholeStep/3840/2160"), bench.get("WholeStep/400/275")
-        big_floor, small_floor = bench.get("RedrawFloor/3840/2160"), bench.get("RedrawFloor/400/275")
-        if big and small:
-            growth = big / small
-            row("Whole step, 3840×2160 against 400×275", fmt_time(big) + " vs " + fmt_time(small),
-                f"{big_floor / small_floor:.1f}x (whole-window floor)" if big_floor and small_floor else "—",
-                f"{growth:.2f}x", "≤ 1.5x and < 0.3 ms", growth <= 1.5 and big < 300)
-        value, floor, ratio = pair("WholeStep/1920/1080@2x", "RedrawFloor/1920/1080@2x")
+    for n in ["3", "100", "1250"]:
+        value, floor, ratio = pair(f"Step/{n}", f"StepFloor/{n}")
+        share = f"{value / TICK_US * 100:.3f}% of the tick" if value else ""
+        row(f"Game step, snake of {n}", fmt_time(value), fmt_time(floor), ratio_text(ratio), share, None)
+    for size in SIZES:
+        value, floor, ratio = pair(f"Redraw/{size}", f"RedrawFloor/{size}")
+        big = size != "400/275"
+        row(f"Redraw + blit, {size.replace('/', '×')}", fmt_time(value), fmt_time(floor), ratio_text(ratio),
+            "≤ 2.5x floor" if big else "(see whole step)", (ratio is not None and ratio <= 2.5) if big else None)
+    limits = {"400/275": 2.0, "1920/1080": 10.0}
+    for size in SIZES:
+        value, floor, ratio = pair(f"WholeStep/{size}", f"RedrawFloor/{size}")
+        share = value / TICK_US * 100 if value else None
+        limit = limits.get(size)
+        row(f"Whole step (tick to end of blit), {size.replace('/', '×')}", fmt_time(value)
+            + (f" = {share:.2f}% of 50 ms" if share is not None else ""), fmt_time(floor), ratio_text(ratio),
+            f"< {limit:g}% of 50 ms" if limit else "—", (share is not None and share < limit) if limit else None)
+    # The step's cost should not grow with the window: the largest beside
+    # the smallest, where the floor is a whole-window picture at each size.
+    big, small = bench.get("WholeStep/3840/2160"), bench.get("WholeStep/400/275")
+    big_floor, small_floor = bench.get("RedrawFloor/3840/2160"), bench.get("RedrawFloor/400/275")
+    if big and small:
+        growth = big / small
+        row("Whole step, 3840×2160 against 400×275", fmt_time(big) + " vs " + fmt_time(small),
+            f"{big_floor / small_floor:.1f}x (whole-window floor)" if big_floor and small_floor else "—",
+            f"{growth:.2f}x", "≤ 1.5x and < 0.3 ms", growth <= 1.5 and big < 300)
+    value, floor, ratio = pair("WholeStep/1920/1080@2x", "RedrawFloor/1920/1080@2x")
+    if value:
+        share = value / TICK_US * 100
+        row("Whole step at scale 2, 3840×2160 device pixels (1920×1080 logical)",
+            f"{fmt_time(value)} = {share:.2f}% of 50 ms", fmt_time(floor), ratio_text(ratio), "< 2% of 50 ms",
+            share < 2)
+    value, floor, ratio = pair("TurningKey/400/275", "RedrawFloor/400/275")
+    row("Turning key (key event to end of blit), 400×275",
+        fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
+        ratio_text(ratio), "—", None)
+    for size, suffix, label in [("3840/2160", "", "scale 1"), ("3840/2160", "@2x", "scale 2"),
+                                ("3840/2400", "", "scale 1"), ("3840/2400", "@2x", "scale 2")]:
+        value, floor, ratio = pair(f"Resize/{size}{suffix}", f"ResizeFloor/{size}{suffix}")
         if value:
-            share = value / TICK_US * 100
-            row("Whole step at scale 2, 3840×2160 device pixels (1920×1080 logical)",
-                f"{fmt_time(value)} = {share:.2f}% of 50 ms", fmt_time(floor), f"{ratio:.2f}x" if ratio else "—",
-                "< 2% of 50 ms", share < 2)
-        value, floor, ratio = pair("TurningKey/400/275", "RedrawFloor/400/275")
-        row("Turning key (key event to end of blit), 400×275",
-            fmt_time(value) + (f" = {value / TICK_US * 100:.2f}% of 50 ms" if value else ""), fmt_time(floor),
-            f"{ratio:.2f}x" if ratio else "—", "—", None)
-        for size, suffix, label in [("3840/2160", "", "scale 1"), ("3840/2160", "@2x", "scale 2"),
-                                    ("3840/2400", "", "scale 1"), ("3840/2400", "@2x", "scale 2")]:
-            value, floor, ratio = pair(f"Resize/{size}{suffix}", f"ResizeFloor/{size}{suffix}")
-            if value:
-                row(f"Resize (size event to end of blit), {size.replace('/', '×')} device pixels, {label}", fmt_time(value),
-                    fmt_time(floor), f"{ratio:.2f}x" if ratio else "—", "≤ 1x floor",
-                    ratio is not None and ratio <= 1.0)
-    for size in ["400/275", "1920/1080"]:
-        program, floor = cpu.get((size, "program")), cpu.get((size, "floor"))
-        if not program or not floor:
-            continue
-        share = program["cpu_share"] * 100
-        note = (f"; X server {program['x_server_share'] * 100:.1f}% vs {floor['x_server_share'] * 100:.1f}%"
-                if "x_server_share" in program and "x_server_share" in floor else "")
-        ok = program.get("playing") and program.get("interval_ms") == 50
-        row(f"Processor use at 50 ms, {size.replace('/', '×')} ({program['ticks_per_s']:.1f} steps/s{note})",
-            f"{share:.2f}% of a core", f"{floor['cpu_share'] * 100:.2f}%",
-            f"{program['cpu_share'] / floor['cpu_share']:.2f}x",
-            "< 3% of a core" if size == "400/275" else "—",
-            (share < 3.0 and ok) if size == "400/275" else (None if ok else False))
-    small, big = cpu.get(("400/275", "program")), cpu.get(("1920/1080", "program"))
-    small_floor, big_floor = cpu.get(("400/275", "floor")), cpu.get(("1920/1080", "floor"))
-    if small and big and small_floor and big_floor:
-        growth = big["cpu_share"] / small["cpu_share"]
-        row("Processor use at 50 ms, 1920×1080 against 400×275: the game",
-            f"{big['cpu_share'] * 100:.2f}% vs {small['cpu_share'] * 100:.2f}%",
-            f"{big_floor['cpu_share'] / small_floor['cpu_share']:.2f}x (whole-window floor)", f"{growth:.2f}x",
-            "≤ 1.5x", growth <= 1.5)
-        if all("x_server_share" in r for r in (small, big, small_floor, big_floor)):
-            growth = big["x_server_share"] / small["x_server_share"]
-            row("Processor use at 50 ms, 1920×1080 against 400×275: the X server",
-                f"{big['x_server_share'] * 100:.2f}% vs {small['x_server_share'] * 100:.2f}%",
-                f"{big_floor['x_server_share'] / small_floor['x_server_share']:.2f}x (whole-window floor)",
-                f"{growth:.2f}x", "≤ 1.5x", growth <= 1.5)
-    for scale in (1, 2) if start_up else ():
-        (p_ms, p_mib), (f_ms, f_mib) = start_up[("program", scale)], start_up[("floor", scale)]
-        at = f", scale {scale}"
-        row("Start-up to the first painted frame" + at, f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
-            "≤ 1.3x floor", p_ms / f_ms <= 1.3)
-        row("Peak memory (VmHWM)" + at, f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB", f"+{p_mib - f_mib:.1f} MiB",
-            "≤ floor + 10 MiB", p_mib - f_mib <= 10)
+            row(f"Resize (size event to end of blit), {size.replace('/', '×')} device pixels, {label}",
+                fmt_time(value), fmt_time(floor), ratio_text(ratio), "≤ 1x floor", ratio is not None and ratio <= 1.0)
 
+
+def processor_rows(row, platform, cpu):
+    """A row for each canvas, then the larger against the smaller: the game,
+    and on GTK the X server, each beside the same growth of the floor."""
+    keys = list(dict.fromkeys(key for key, _ in cpu))
+    wine = platform.name == "Wine"
+    for key in keys:
+        program, floor = cpu[(key, "program")], cpu[(key, "floor")]
+        right = program.get("playing") and program.get("interval_ms") == 50
+        if wine:
+            right = right and program.get("canvas") == program["wanted_canvas"] == floor.get("canvas")
+            servers = "; X server %.1f%% vs %.1f%%, Wine's server %.1f%% vs %.1f%%" % (
+                program.get("x_server_share", 0) * 100, floor.get("x_server_share", 0) * 100,
+                program.get("wineserver_share", 0) * 100, floor.get("wineserver_share", 0) * 100)
+            what, target, met = (f"{key * 100}%, canvas {program.get('canvas')} device pixels", "—",
+                                 None if right else False)
+        else:
+            servers = (f"; X server {program['x_server_share'] * 100:.1f}% vs {floor['x_server_share'] * 100:.1f}%"
+                       if "x_server_share" in program and "x_server_share" in floor else "")
+            share = program["cpu_share"] * 100
+            small = key == "400/275"
+            what, target = key.replace("/", "×"), "< 3% of a core" if small else "—"
+            met = (share < 3.0 and right) if small else (None if right else False)
+        row(f"Processor use at 50 ms, {what} ({program['ticks_per_s']:.1f} steps/s{servers})",
+            f"{program['cpu_share'] * 100:.2f}% of a core", f"{floor['cpu_share'] * 100:.2f}%",
+            f"{program['cpu_share'] / floor['cpu_share']:.2f}x", target, met)
+    if len(keys) != 2:
+        return
+    small, big = keys
+    against = "200% against 100%" if wine else f"{big.replace('/', '×')} against {small.replace('/', '×')}"
+    for share, who in [("cpu_share", "the game")] + ([] if wine else [("x_server_share", "the X server")]):
+        figures = [cpu[(key, w)].get(share) for key in (big, small) for w in WHO]
+        if None in figures:
+            continue
+        big_floor, big_program, small_floor, small_program = figures
+        growth = big_program / small_program
+        floor_note = "(the floor's)" if wine else "(whole-window floor)"
+        row(f"Processor use at 50 ms, {against}: {who}", f"{big_program * 100:.2f}% vs {small_program * 100:.2f}%",
+            f"{big_floor / small_floor:.2f}x {floor_note}", f"{growth:.2f}x", "≤ 1.5x", growth <= 1.5)
+
+
+def start_up_rows(row, platform, start_up):
+    for scale in SCALES:
+        (p_ms, p_mib), (f_ms, f_mib) = start_up[("program", scale)], start_up[("floor", scale)]
+        at = f", {scale * 100}%" if platform.name == "Wine" else f", scale {scale}"
+        row("Start-up to the first painted frame" + at, f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
+            "≤ 1.1x floor", p_ms / f_ms <= 1.1)
+        row(f"Peak memory ({platform.memory})" + at, f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB",
+            f"+{p_mib - f_mib:.1f} MiB", "≤ floor + 10 MiB", p_mib - f_mib <= 10)
+
+
+def pace_rows(row, pace):
     for nominal, p in sorted(pace.items(), reverse=True):
         off = (p["mean_ms"] / nominal - 1) * 100
         span = f"{p['intervals']} intervals over {p['seconds']:.0f} s, from {p['min_ms']:.1f} to {p['max_ms']:.1f} ms"
@@ -346,51 +464,77 @@ def table(bench, cpu, start_up, pace):
         row(f"Pace at {nominal} ms: 99th percentile of the interval's error", f"{p['p99_error_ms']:.2f} ms", "—",
             "—", "< 5 ms (idle machine)", p["p99_error_ms"] < 5)
 
-    return figures.text(), figures.missed
 
-
-def arguments():
-    """BENCH_DIR [--quick] [--json FILE], as both reports take them."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("bench_dir")
-    parser.add_argument("--quick", action="store_true")
-    parser.add_argument("--pace", action="store_true", help="measure the pace alone")
-    parser.add_argument("--json")
-    return parser.parse_args()
+def measure(platform, args):
+    """The figures the arguments ask for, and the errors met on the way."""
+    figures = {"bench": {}, "cpu": {}, "start_up": {}, "pace": {}}
+    errors = []
+    gtk = platform.name == "GTK"
+    everything = not args.pace and not args.start_up
+    if gtk and everything:
+        print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)
+        figures["bench"], errors = run_google_benchmark(platform, args.quick)
+        print("Timing a step at scale 2 ...", file=sys.stderr, flush=True)
+        scaled, scaled_errors = run_google_benchmark(
+            platform, args.quick, scale=2, only="^(WholeStep|RedrawFloor)/1920/1080|^Resize(Floor)?/")
+        figures["bench"].update(scaled)
+        errors += scaled_errors
+    if everything:
+        print("Measuring processor use in play ...", file=sys.stderr, flush=True)
+        # GTK: two sizes at scale 1; Wine: the game's own canvas at each scale.
+        cases = ([(size, 1, *map(int, size.split("/"))) for size in ("400/275", "1920/1080")] if gtk
+                 else [(scale, scale, 400 * scale, 275 * scale) for scale in SCALES])
+        figures["cpu"] = run_processor_use(platform, cases, args.quick)
+    if everything or args.start_up:
+        print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
+        figures["start_up"] = run_start_up(platform, args.quick)
+    if gtk and (everything or args.pace):
+        print("Measuring the pace from outside ...", file=sys.stderr, flush=True)
+        figures["pace"] = run_pace(platform, args.quick)
+    return figures, errors
 
 
 def main():
-    args = arguments()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bench_dir")
+    parser.add_argument("--windows", action="store_true", help="the Windows build, under Wine")
+    parser.add_argument("--quick", action="store_true")
+    only = parser.add_mutually_exclusive_group()
+    only.add_argument("--pace", action="store_true", help="measure the pace alone")
+    only.add_argument("--start-up", action="store_true", help="measure start-up and peak memory alone")
+    parser.add_argument("--json")
+    args = parser.parse_args()
+    if args.windows and args.pace:
+        parser.error("the pace is measured on GTK only")
 
-    print(f"Machine: {machine()}; {datetime.date.today()}", flush=True)
-    bench, errors, cpu, start_up = {}, [], {}, {}
-    if not args.pace:
-        print("Timing a step, its redraw and a turning key ...", file=sys.stderr, flush=True)
-        bench, errors = run_google_benchmark(args.bench_dir, args.quick)
-        print("Timing a step at scale 2 ...", file=sys.stderr, flush=True)
-        scaled_bench, scaled_errors = run_google_benchmark(
-            args.bench_dir, args.quick, scale=2, only="^(WholeStep|RedrawFloor)/1920/1080|^Resize(Floor)?/")
-        bench.update(scaled_bench)
-        errors += scaled_errors
-        print("Measuring processor use in play ...", file=sys.stderr, flush=True)
-        cpu = run_processor_use(args.bench_dir, args.quick)
-        print("Measuring start-up and peak memory ...", file=sys.stderr, flush=True)
-        start_up = run_start_up(args.bench_dir, args.quick)
-    print("Measuring the pace from outside ...", file=sys.stderr, flush=True)
-    pace = run_pace(args.bench_dir, args.quick)
+    on = "; under Wine, on Xvfb" if args.windows else ""
+    print(f"Machine: {machine()}; {datetime.date.today()}{on}", flush=True)
+    platform = (Wine if args.windows else Gtk)(os.path.abspath(args.bench_dir))
+    try:
+        figures, errors = measure(platform, args)
+    finally:
+        platform.close()
 
-    text, missed = table(bench, cpu, start_up, pace)
+    table = Table()
+    if figures["bench"]:
+        bench_rows(table.row, figures["bench"])
+    processor_rows(table.row, platform, figures["cpu"])
+    if figures["start_up"]:
+        start_up_rows(table.row, platform, figures["start_up"])
+    pace_rows(table.row, figures["pace"])
     print()
-    print(text)
+    print(table.text())
     print()
     for error in errors:
         print(f"error: {error}")
-    print("All targets met." if not missed and not errors else f"Targets missed: {', '.join(missed) or 'none'}")
+    print("All targets met." if not table.missed and not errors else
+          f"Targets missed: {', '.join(table.missed) or 'none'}")
     if args.json:
         with open(args.json, "w") as f:
-            json.dump({"bench": bench, "cpu": {"/".join(k): v for k, v in cpu.items()},
-                       "start_up": {f"{who}@{scale}x": v for (who, scale), v in start_up.items()},
-                       "pace": pace}, f, indent=1)
+            json.dump({"bench": figures["bench"],
+                       "cpu": {f"{key}/{who}": v for (key, who), v in figures["cpu"].items()},
+                       "start_up": {f"{who}@{scale}x": v for (who, scale), v in figures["start_up"].items()},
+                       "pace": figures["pace"]}, f, indent=1)
     return 1 if errors else 0
 
 

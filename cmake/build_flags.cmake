@@ -1,14 +1,27 @@
 # Flags for every target of this project, set once for the whole source tree:
-# warnings as errors, and either the hardening of a release binary or the
+# the warnings (errors in a developer's build), and either the hardening of a release binary or the
 # sanitizers for the checking build. Everything compiled here is the
 # project's own; the toolkit, GoogleTest and Google Benchmark come prebuilt
 # from Debian, so none of this reaches them. Included before any target.
 
 option(QUORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QUORVEL_HARDEN "Build with the hardening Debian expects of a release binary" ON)
+# Warnings stop a developer's or CI's build, from a clone of the repository.
+# A distribution builds a release's sources with compilers newer than ours,
+# whose new warnings must not make the package fail to build: there, and
+# wherever the sources come without the repository, they stay warnings.
+if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  set(QUORVEL_WERROR_DEFAULT ON)
+else()
+  set(QUORVEL_WERROR_DEFAULT OFF)
+endif()
+option(QUORVEL_WERROR "Treat compiler warnings as errors" ${QUORVEL_WERROR_DEFAULT})
 
 # C++ only: on Windows the resource compiler sees the directory's options too.
-add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror>")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra>")
+if(QUORVEL_WERROR)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Werror>")
+endif()
 
 if(QUORVEL_SANITIZE)
   # Halt on the first error: a report that lets the run go on is easy to miss.

@@ -2,12 +2,12 @@
 # Installs what is missing, builds, and runs the benchmarks under their own
 # virtual X display, large enough for a 3840 x 2400 canvas, then prints the
 # table. Arguments go on to bench/report.py: --quick for a short trial run,
-# --json FILE to keep the figures.
+# --start-up or --pace for that figure alone, --json FILE to keep the figures.
 #
 # --windows measures the Windows build instead, under Wine at 100% and 200%:
 # start-up, peak memory and processor use in play, each beside a minimal
-# frame built the same way (bench/windows_report.py, which takes the same
-# arguments). It cross-builds the game and the two bench programs into
+# frame built the same way (bench/report.py --windows, which takes the same
+# arguments but --pace). It cross-builds the game and the two bench programs into
 # build-windows-bench/ with the static toolkit of scripts/windows/toolchain.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,7 @@ if [ "${1:-}" = --windows ]; then
     shift
     "$root/scripts/deps.sh" windows
     "$root/scripts/windows/build.sh" "$root/build-windows-bench" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=ON
-    exec /usr/bin/python3 -B "$root/bench/windows_report.py" "$root/build-windows-bench/bench" "$@"
+    exec /usr/bin/python3 -B "$root/bench/report.py" --windows "$root/build-windows-bench/bench" "$@"
 fi
 "$root/scripts/deps.sh" bench
 "$root/scripts/build.sh" "$root/build" -DQUORVEL_BUILD_BENCH=ON

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the program in a release build folder (build/ unless given) has
 # the hardening Debian expects: PIE, stack protector, fortified calls, full
-# RELRO and immediate binding. Fails when any is missing.
+# RELRO and immediate binding; and that it was compiled with -Werror, as a
+# developer's and CI's build is. Fails when any is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -31,6 +32,11 @@ entries = [args for args in commands if output(args).startswith(program)]
 if not entries:
     sys.exit("no translation unit of the program in the compile commands")
 unfortified = []
+# Not hardening, but checked on the same build: a developer's and CI's build
+# treats warnings as errors (the package's does not).
+lenient = [args[-1] for args in entries if "-Werror" not in args]
+if lenient:
+    sys.exit("built without -Werror:\n  " + "\n  ".join(lenient))
 for args in entries:
     levels = [a for a in args if a.startswith("-O")]
     fortify = [a for a in args if "_FORTIFY_SOURCE" in a]
@@ -39,4 +45,5 @@ for args in entries:
 if unfortified:
     sys.exit("built without _FORTIFY_SOURCE=2 and optimisation:\n  " + "\n  ".join(unfortified))
 print(f" Fortify Source: all {len(entries)} translation units compiled with -D_FORTIFY_SOURCE=2 and optimisation")
+print(f" Warnings: all {len(entries)} translation units compiled with -Werror")
 PY

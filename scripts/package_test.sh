@@ -6,7 +6,7 @@
 #  2. checks what the package holds against tests/install/package_files.txt;
 #  3. lintian --pedantic -E -I on the .dsc, the .deb, the -dbgsym .deb and
 #     the .changes: not one tag;
-#  4. blhc on the build log: no finding;
+#  4. blhc on the build log: no finding; no compile with -Werror;
 #  5. makes the packages again from another folder, under another umask and
 #     at another time, and compares: the same .deb files, byte for byte
 #     (this build runs beside the checks 2 to 4 and 6);
@@ -98,6 +98,13 @@ pass "lintian --pedantic -E -I: no tags on the .changes, .dsc, .deb and -dbgsym 
 blhc_out=$(blhc "$log" 2>&1) || { echo "$blhc_out"; fail "blhc finds build flags missing"; }
 [ -z "$blhc_out" ] || { echo "$blhc_out"; fail "blhc reports: $blhc_out"; }
 pass "blhc: no findings in the build log"
+# Warnings are not errors here: a newer compiler's new warning must not fail
+# the package's build. (-Werror=format-security is the hardening's, and stays.)
+compiles=$(grep -cE ' -c [^ ]+\.cpp$' "$log" || true)
+[ "$compiles" -gt 0 ] || fail "the build log shows no compiler command"
+! grep -E ' -c [^ ]+\.cpp$' "$log" | grep -qE -- '-Werror( |$)' ||
+    fail "the package was compiled with -Werror"
+pass "$compiles compiler commands in the build log, none with -Werror"
 
 # --- 6. Installed, run and purged in a throwaway root.
 unshare --mount --propagation private --fork \

@@ -27,8 +27,9 @@ export SOURCE_DATE_EPOCH
 # The first build's compiles mostly come out of ccache's store, and its
 # configuring and linking keep one processor at a time busy: the second
 # build, which compiles everything, takes up the rest.
+# Its copy has no .git, so it is told to treat warnings as errors, as the first does.
 setsid "$scratch/elsewhere/sources/scripts/windows/build.sh" "$scratch/other-build" \
-    -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF \
+    -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON \
     >"$scratch/build.log" 2>&1 </dev/null &
 again=$!
 "$root/scripts/windows/build.sh" "$build" "$@"
