@@ -14,9 +14,9 @@
 #             and what checking it takes (lintian, blhc, a debootstrap root)
 #   bench     the benchmarks and their report
 #   windows   the Windows cross-build, its tests under Wine, its installer
-#   release   scripts/release.sh: with `package`, the Debian package's build;
-#             the Windows build, installer and zip (no Wine); the checks of
-#             the artefacts
+#   release   what scripts/release.sh needs besides `package`: the source
+#             tarball, the Windows installer and zip (no Wine), and reading
+#             the artefacts back
 #
 # A new purpose is one more line in the table below.
 set -euo pipefail
