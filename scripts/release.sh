@@ -126,10 +126,11 @@ for file in "quorvel_$version.dsc" "quorvel_$version.tar.xz" "quorvel_${version}
 done
 echo "release.sh: Debian packages made ($((SECONDS - started)) s)"
 
-# --- The checksums, in the order of the names, and the whole checked.
+# --- The checksums, in the order of the names, and the whole checked with
+# Debian's Python, which has PIL.
 (cd "$out" && find . -maxdepth 1 -type f -printf '%f\n' | sort | xargs sha256sum --) >"$work/SHA256SUMS"
 mv "$work/SHA256SUMS" "$out/"
-python3 -B "$src/tests/install/release_test.py" "$out" "$version" "$SOURCE_DATE_EPOCH" >"$work/check.log" 2>&1 ||
+/usr/bin/python3 -B "$src/tests/install/release_test.py" "$out" "$version" "$SOURCE_DATE_EPOCH" >"$work/check.log" 2>&1 ||
     { cat "$work/check.log" >&2; die "the release's files do not agree (above); dist/ is as it was"; }
 
 rm -rf "$root/dist"

@@ -52,7 +52,7 @@ def names():
 def deb_member(deb, member):
     """One file of a .deb's data, through dpkg-deb."""
     with tempfile.TemporaryDirectory() as scratch:
-        subprocess.run(["dpkg-deb", "-x", path(deb), scratch], check=True)
+        subprocess.run(["dpkg-deb", "-x", path(names()[deb]), scratch], check=True)
         with open(os.path.join(scratch, member), "rb") as f:
             return f.read()
 
