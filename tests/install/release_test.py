@@ -93,8 +93,9 @@ class Source(unittest.TestCase):
                       if m.name != top and not m.name.startswith(top + "/")]
             self.assertEqual(strays, [], "outside %s/" % top)
             owners = {(m.uid, m.gid) for m in members}
-            self.assertEqual(owners, {(0, 0)})
-            self.assertEqual({m.mtime for m in members}, {epoch})
+            self.assertEqual(owners, {(0, 0)}, "owners other than root")
+            self.assertEqual({m.mtime for m in members}, {epoch},
+                             "the entries' times are not the commit's alone")
             cmake = tar.extractfile(top + "/CMakeLists.txt").read().decode()
             news = tar.extractfile(top + "/NEWS.md").read().decode()
         stated = re.search(r"^project\(Quorvel VERSION (\S+) ", cmake, re.M)
