@@ -45,13 +45,13 @@ add_custom_command(
   COMMENT "Making the installer ${setup}"
   VERBATIM)
 
-# Every entry dated by SOURCE_DATE_EPOCH (which string(TIMESTAMP) reads), or
-# else the first date a zip can hold, and in UTC: a zip keeps local times.
-# The same files then make the same zip.
+# Every entry dated by SOURCE_DATE_EPOCH as configuring saw it, or else the
+# first date a zip can hold: the same files then make the same zip. The
+# script writes no access or change times, which cmake -E tar would.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  string(TIMESTAMP zip_mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+  set(zip_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
-  set(zip_mtime "1980-01-01 00:00:00 UTC")
+  set(zip_epoch 0)
 endif()
 add_custom_command(
   OUTPUT ${portable_zip}
@@ -60,10 +60,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvel> ${staging}/${portable_name}/quorvel.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${staging}/LICENSE.txt ${staging}/README.txt ${staging}/${portable_name}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${portable_zip}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${portable_zip} --format=zip --mtime=${zip_mtime}
-          ${portable_name}/quorvel.exe ${portable_name}/LICENSE.txt ${portable_name}/README.txt
-  WORKING_DIRECTORY ${staging}
-  DEPENDS quorvel ${staging}/LICENSE.txt ${staging}/README.txt
+  COMMAND Python3::Interpreter -B ${PROJECT_SOURCE_DIR}/packaging/windows/make_zip.py ${portable_zip} ${zip_epoch}
+          ${staging} ${portable_name}/quorvel.exe ${portable_name}/LICENSE.txt ${portable_name}/README.txt
+  DEPENDS quorvel ${staging}/LICENSE.txt ${staging}/README.txt ${PROJECT_SOURCE_DIR}/packaging/windows/make_zip.py
   COMMENT "Making the portable zip ${portable_zip}"
   VERBATIM)
 

@@ -14,6 +14,9 @@
 #             and what checking it takes (lintian, blhc, a debootstrap root)
 #   bench     the benchmarks and their report
 #   windows   the Windows cross-build, its tests under Wine, its installer
+#   release   what scripts/release.sh needs besides `package`: the source
+#             tarball, the Windows installer and zip (no Wine), and reading
+#             the artefacts back
 #
 # A new purpose is one more line in the table below.
 set -euo pipefail
@@ -42,6 +45,10 @@ declare -A needs=(
     # apt's source tools for the toolkit's and libjpeg-turbo's sources, Wine
     # with its own fonts, icoutils and NSIS for the .exe and the installer,
     # and what the e2e driver needs to drive the .exe under openbox.
+    # What the release adds to the package's build: git for the source
+    # tarball, the cross compiler and NSIS for the Windows files, and
+    # icoutils and PIL to read their version information back.
+    [release]="git xz-utils cmake make ccache python3 python3-pil dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev icoutils nsis"
     [windows]="cmake make ccache python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine $fonts icoutils nsis openbox $driver"
 )
 

@@ -19,6 +19,9 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; The installed files take the time they are installed at, not the times
+; of the files this build made: the same build then makes the same installer.
+SetDateSave off
 ; Laid out and drawn at the display's scale, not stretched blurry by Windows.
 ManifestDPIAware true
 

@@ -8,12 +8,16 @@ validators accept and that agree on one application id, and theme icons that
 are the window icon's picture, sharp at every size.
 
 The version and the homepage are stated once, in CMake's project(); the
-metainfo, the Debian package's changelog, control and copyright must agree.
+metainfo, NEWS.md, the Debian package's changelog, control and copyright
+must agree, and the newest release must have one date in all three that
+write it down.
 
     install_test.py BUILD_DIR PROJECT_VERSION HOMEPAGE [unittest arguments]
 """
 
 import configparser
+import datetime
+import email.utils
 import os
 import re
 import shutil
@@ -161,20 +165,59 @@ def debian_field(name, path):
     return None
 
 
+def newest_releases():
+    """Where each release is written down, the newest as {where: (version,
+    date)}: debian/changelog's top entry, the metainfo's first <release>,
+    NEWS.md's first version heading ("## 1.0 (2026-12-17)")."""
+    found = {}
+    with open(os.path.join(SOURCE, "debian", "changelog")) as f:
+        changelog = f.read()
+    match = re.match(r"quorvel \(([^)]+)\) ", changelog)
+    date = re.search(r"^ -- .*>  (.+)$", changelog, re.M)
+    found["debian/changelog"] = (
+        match and match.group(1),
+        date and email.utils.parsedate_to_datetime(date.group(1))
+        .astimezone(datetime.timezone.utc).date().isoformat())
+    release = ET.parse(os.path.join(SOURCE, "data", APP_ID + ".metainfo.xml")) \
+        .getroot().find("releases/release")
+    found["the metainfo's <release>"] = (
+        None if release is None else release.get("version"),
+        None if release is None else release.get("date"))
+    with open(os.path.join(SOURCE, "NEWS.md")) as f:
+        heading = re.search(r"^## (\S+) \((\d{4}-\d\d-\d\d)\)$", f.read(), re.M)
+    found["NEWS.md"] = heading.groups() if heading else (None, None)
+    return found
+
+
 class Facts(unittest.TestCase):
     """One version and one homepage everywhere they are written down."""
 
-    def test_package_and_metainfo_carry_the_project_version(self):
-        with open(os.path.join(SOURCE, "debian", "changelog")) as f:
-            top = f.readline()
-        match = re.match(r"quorvel \(([^)]+)\) ", top)
-        self.assertIsNotNone(match, "debian/changelog starts with: " + top)
-        self.assertEqual(match.group(1), project_version,
-                         "debian/changelog's latest version")
-        releases = ET.parse(os.path.join(SOURCE, "data", APP_ID + ".metainfo.xml")) \
-            .getroot().findall("releases/release")
-        self.assertEqual(releases[0].get("version"), project_version,
-                         "the metainfo's latest release")
+    def test_newest_release_everywhere_is_the_project_version(self):
+        # The About dialog, the manual page and the Windows files take the
+        # version from project() at build time; these are written by hand.
+        for where, (version, _) in newest_releases().items():
+            with self.subTest(where=where):
+                self.assertEqual(version, project_version,
+                                 "%s's newest release is not project()'s version" % where)
+
+    def test_newest_release_has_one_date(self):
+        dates = {where: date for where, (_, date) in newest_releases().items()}
+        self.assertNotIn(None, dates.values(), dates)
+        self.assertEqual(len(set(dates.values())), 1,
+                         "the newest release's date differs: %s" % dates)
+
+    def test_news_tells_players_then_packagers(self):
+        with open(os.path.join(SOURCE, "NEWS.md")) as f:
+            sections = re.split(r"^## ", f.read(), flags=re.M)
+        self.assertGreater(len(sections), 1, "NEWS.md has no version section")
+        newest = sections[1]
+        headings = re.findall(r"^### (.+)$", newest, re.M)
+        self.assertEqual(headings, ["For players", "For packagers"],
+                         "NEWS.md's newest section: " + newest.splitlines()[0])
+        release = ET.parse(os.path.join(SOURCE, "data", APP_ID + ".metainfo.xml")) \
+            .getroot().find("releases/release")
+        self.assertTrue("".join(release.find("description").itertext()).strip(),
+                        "the metainfo's newest <release> says nothing")
 
     def test_every_homepage_is_the_project_homepage(self):
         component = ET.parse(os.path.join(SOURCE, "data", APP_ID + ".metainfo.xml")) \
