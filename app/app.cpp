@@ -19,17 +19,9 @@ QuorvelApp::QuorvelApp()
     // The desktop entry's id, before the toolkit starts, which is after the
     // application object is made.
     SetDesktopId(kAppId);
-    // The first picture's text needs the desktop's fonts set up, which
-    // the toolkit starts only when it first needs a font and then waits for:
-    // started now, it runs beside the toolkit's own start.
-    m_fontsLoading = StartFontSetUp();
 }
 
-QuorvelApp::~QuorvelApp()
-{
-    if (m_fontsLoading.joinable())
-        m_fontsLoading.join();
-}
+QuorvelApp::~QuorvelApp() = default;
 
 bool QuorvelApp::OnInit()
 {

@@ -2,7 +2,6 @@
 #define QUORVEL_APP_APP_H
 
 #include <memory>
-#include <thread>
 
 #include <wx/app.h>
 
@@ -20,7 +19,6 @@ public:
 
 private:
     std::unique_ptr<wxDocManager> m_docManager;
-    std::thread m_fontsLoading;
 
     wxDECLARE_CLASS(QuorvelApp);
     wxDECLARE_NO_COPY_CLASS(QuorvelApp);

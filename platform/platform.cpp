@@ -11,7 +11,6 @@
 #include <wx/window.h>
 
 #ifdef __WXGTK__
-#include <fontconfig/fontconfig.h>
 #include <glib.h>
 #endif
 
@@ -30,17 +29,6 @@ void SetDesktopId(const char* id)
     g_set_prgname(id);
 #else
     (void)id;
-#endif
-}
-
-std::thread StartFontSetUp()
-{
-#ifdef __WXGTK__
-    // Done once: the toolkit's own first use then finds it done, or waits
-    // for it as it would have waited for its own.
-    return std::thread([] { FcInit(); });
-#else
-    return std::thread();
 #endif
 }
 

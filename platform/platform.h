@@ -5,8 +5,6 @@
 // one, in one place; the rest of the program compiles unchanged for GTK and
 // for Windows. docs/architecture.md lists each difference with its reason.
 
-#include <thread>
-
 #include <wx/bitmap.h>
 #include <wx/iconbndl.h>
 
@@ -20,12 +18,6 @@ class wxWindow;
 // The desktop pairs a window with its menu entry by this id (GTK: the
 // program's name, which must be set before GTK starts).
 void SetDesktopId(const char* id);
-
-// Starts setting up the desktop's fonts (GTK: fontconfig reads its
-// configuration and caches, some 30 million instructions) in a thread of
-// its own, so that it runs beside the toolkit's start instead of after it.
-// The thread, to be joined; none where there is nothing to set up.
-std::thread StartFontSetUp();
 
 // The application's picture at every size that it is carried in: the
 // resource script's icon group on Windows, the compiled-in XPM elsewhere.
