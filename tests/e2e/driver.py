@@ -612,6 +612,14 @@ class Game:
                                             stdout=out, stderr=err, start_new_session=True)
         try:
             self.window = wait_until(self._first_window, 20, "no window titled %s appeared" % TITLE)
+        except AssertionError as failure:
+            ended = self.process.poll() is not None
+            self.stop()
+            if ended:
+                raise
+            # What the program said, such as Wine's error when its desktop
+            # process did not come up in time, says why.
+            raise AssertionError("%s; its stderr: %r" % (failure, self.stderr()[-2000:])) from None
         except BaseException:
             self.stop()
             raise
