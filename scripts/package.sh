@@ -28,4 +28,14 @@ else
 fi | tar -C "$out/quorvel-$version" -xf -
 
 cd "$out/quorvel-$version"
-dpkg-buildpackage -us -uc -Jauto "$@" 2>&1 | tee "$out/quorvel_${version}_${arch}.build"
+# One job per processor, and the log says so on its first line as Debian's
+# build daemons' logs do: blhc then knows how far apart a parallel build may
+# print a compile's progress line and its command.
+if [[ " ${DEB_BUILD_OPTIONS:-} " != *" parallel="* ]]; then
+    DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)"
+fi
+export DEB_BUILD_OPTIONS
+{
+    echo "DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS"
+    dpkg-buildpackage -us -uc "$@" 2>&1
+} | tee "$out/quorvel_${version}_${arch}.build"
