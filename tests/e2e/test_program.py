@@ -33,26 +33,34 @@ def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
 
 def test_the_snake_crawls_left_on_its_timer(game):
     # No key is pressed: only the timer moves it, one column at a time and
-    # never faster than one step each 300 ms. (It may eat food in its row
-    # and grow, so its tail is not watched.)
+    # not faster than one step each 300 ms. (It may eat food in its row and
+    # grow, so its tail is not watched.)
     def head_column(picture):
         cells = picture.snake
         if not cells or {row for _, row in cells} != {START_ROW}:
             return None
         return min(column for column, _ in cells)
 
+    columns = 6
     first = game.wait_for(lambda p: head_column(p) is not None,
                           "no snake lying in row %d at the start" % START_ROW, timeout=10)
     start = head_column(first)
-    last = game.wait_for(lambda p: head_column(p) is not None and head_column(p) <= start - 3,
-                         lambda p: "the snake did not crawl three columns left in row %d on its timer "
-                                   "(its head went from column %d to %s)" % (START_ROW, start, head_column(p)))
-    # The last picture shows the game as it was at some moment before now.
+    last = game.wait_for(lambda p: head_column(p) is not None and head_column(p) <= start - columns,
+                         lambda p: "the snake did not crawl %d columns left in row %d on its timer "
+                                   "(its head went from column %d to %s)" % (columns, START_ROW, start,
+                                                                           head_column(p)),
+                         timeout=15)
     elapsed_ms = (time.monotonic() - first.taken) * 1000
     moved = start - head_column(last)
-    assert moved <= elapsed_ms // START_STEP_MS + 1, \
-        "the snake crawled %d columns in %d ms: faster than one step each %d ms" \
-        % (moved, elapsed_ms, START_STEP_MS)
+    # Each step comes at its deadline, start + n x 300 ms, or up to half an
+    # interval after it, so two steps may come closer than 300 ms; and the
+    # first picture may show the game a step behind, on a busy machine up to
+    # an interval late. Within that, n steps take at least (n - 2.5) x 300 ms.
+    # Two steps a tick, or a timer at half the interval, take far less.
+    fastest = elapsed_ms / START_STEP_MS + 2.5
+    assert moved <= fastest, \
+        "the snake crawled %d columns in %d ms: faster than one step each %d ms, even with the next step " \
+        "already due and the first picture an interval late" % (moved, elapsed_ms, START_STEP_MS)
 
 
 @pytest.mark.parametrize("window_manager", [False, True], ids=["bare-X", "openbox"])
