@@ -7,7 +7,9 @@ test_installed.py).
 
 --windows-program quorvel.exe runs the same tests against the Windows build,
 under Wine (one throwaway Wine prefix for the whole run) and a window manager
-(openbox: without one Wine draws no frame and cannot activate a window).
+(openbox: without one Wine draws no frame and cannot activate a window). Each
+game starts on a Wine server of its own, once Wine's desktop process runs on
+the test's display (WinePrefix.start_desktop in driver.py).
 What is not for the Windows build is skipped then, each for the reason in
 NOT_ON_WINDOWS; test_windows*.py need the Windows build.
 
@@ -174,11 +176,12 @@ def start_game(workdir, request):
         if wine:
             window_manager = True
             env = dict(wine.env, **(env or {}))
-            # Wine's desktop process stays on the display of the server's
-            # first program: start each game with a server of its own.
-            wine.stop_server()
         display = driver.Display(size=screen, window_manager=window_manager, workdir=workdir)
         started.append(display)
+        if wine:
+            # Each game on a server of its own, whose desktop runs on the
+            # game's display before the game starts.
+            wine.start_desktop(display, env=env, workdir=workdir)
         command = command or ([request.getfixturevalue("program")] if not wine
                               else ["wine", request.getfixturevalue("program")])
         game = (driver.WineGame if wine else driver.Game)(display, command, env=env, workdir=workdir)

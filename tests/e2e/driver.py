@@ -617,8 +617,7 @@ class Game:
             self.stop()
             if ended:
                 raise
-            # What the program said, such as Wine's error when its desktop
-            # process did not come up in time, says why.
+            # What the program said, such as Wine's errors, says why.
             raise AssertionError("%s; its stderr: %r" % (failure, self.stderr()[-2000:])) from None
         except BaseException:
             self.stop()
@@ -936,6 +935,11 @@ def windows_scale(text):
     return value
 
 
+# What Wine's desktop process prints, with the explorer channel traced, as
+# it enters its message loop.
+DESKTOP_READY = "trace:explorer:manage_desktop desktop message loop starting"
+
+
 class WinePrefix:
     """A Windows of its own for the Windows build: a Wine prefix in a
     throwaway folder, made quietly (no offer to install Mono or Gecko, no
@@ -953,6 +957,7 @@ class WinePrefix:
         self.log_pixels = WINDOWS_SCALES[scale]
         self.folder = folder
         self.path = os.path.join(folder, "prefix")
+        self._desktop = None
         home = os.path.join(folder, "home")
         os.makedirs(home, exist_ok=True)
         self.env = {"WINEPREFIX": self.path, "WINEARCH": "win64", "HOME": home,
@@ -1015,6 +1020,55 @@ class WinePrefix:
                 values[match.group(1)] = (match.group(2), match.group(3))
         return values
 
+    def start_desktop(self, display, env=None, workdir=None, timeout=60):
+        """Starts Wine's desktop process on the display, as a session has it
+        running before a player starts anything, and waits until it is
+        ready: its display driver loaded, its desktop window made, its
+        message loop about to run. env adds to the prefix's environment, as
+        for the program to come. Ends what ran in the prefix before: the
+        desktop stays on the display of its server's first program.
+
+        Left to the program, Wine starts the desktop itself and waits for
+        it 10 s at most (get_desktop_window in win32u); on a busy machine it
+        came later, and the program got no display driver, showed no window
+        and ended ("The explorer process failed to start"). A program that
+        finds the desktop's window made waits for the desktop to answer,
+        however long that takes. What the desktop, wineboot and Wine's
+        services print goes to desktop.stderr in workdir."""
+        self.stop_server()
+        env_all = dict(display.env)
+        env_all.update(self.env)
+        env_all.update(env or {})
+        # Explorer's own trace says when it is ready (manage_desktop in
+        # programs/explorer/desktop.c): it is printed once the desktop
+        # window is made, right before the message loop.
+        env_all["WINEDEBUG"] = env_all.get("WINEDEBUG", "-all") + ",trace+explorer"
+        path = os.path.join(workdir or display.workdir, "desktop.stderr")
+        with open(path, "wb") as err:
+            # The program and command line that Wine starts the desktop
+            # with; by its full path, as Wine looks a bare name up through
+            # another program of its own (start.exe).
+            self._desktop = subprocess.Popen(["wine", "C:\\windows\\system32\\explorer.exe", "/desktop"],
+                                             env=env_all, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=err, start_new_session=True)
+
+        def ready():
+            with open(path, errors="replace") as f:
+                said = f.read()
+            if DESKTOP_READY in said:
+                return True
+            if self._desktop.poll() is not None:
+                raise AssertionError("Wine's desktop process ended (status %d) before it was ready; its stderr: %r"
+                                     % (self._desktop.returncode, said[-2000:]))
+            return False
+
+        try:
+            wait_until(ready, timeout, "Wine's desktop process was not ready within %d s; see %s" % (timeout, path),
+                       interval=0.1)
+        except BaseException:
+            self.stop_server()
+            raise
+
     def stop_server(self):
         """Ends every Windows program of the prefix and its server, so that
         nothing runs on into the next test."""
@@ -1025,6 +1079,10 @@ class WinePrefix:
                                   timeout=60).returncode != 0
 
         wait_until(server_gone, 30, "Wine's server for %s did not end" % self.path, interval=0.2)
+        # The server ended the desktop with every other program.
+        if self._desktop:
+            stop_process(self._desktop)
+            self._desktop = None
 
 
 def same_pixels(a, b):

@@ -38,6 +38,7 @@ def save_windows_screenshot(exe, path, scale=1):
     try:
         wine = WinePrefix(folder, scale=scale)
         display = Display(window_manager=True)
+        wine.start_desktop(display)
         game = Game(display, ["wine", exe], env=wine.env)
         game.wait_for_snake()
         game.capture_window().save(path)

@@ -186,9 +186,9 @@ class Installer:
     TITLE = "Quorvel Setup"
 
     def __init__(self, wine, setup, workdir):
-        wine.stop_server()
         self.wine = wine
         self.display = driver.Display(window_manager=True, workdir=workdir)
+        wine.start_desktop(self.display, workdir=workdir)
         env = dict(self.display.env, **wine.env)
         self.process = subprocess.Popen(["wine", setup], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
