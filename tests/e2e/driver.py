@@ -1069,6 +1069,13 @@ class WinePrefix:
             self.stop_server()
             raise
 
+    def wait_for_programs(self, timeout=300):
+        """Waits until every Windows program of the prefix has ended of its
+        own accord: Wine's server then ends the desktop and the services,
+        and itself. The timeout only guards against a program that hangs."""
+        subprocess.run(["wineserver", "-w"], env=self.environment(), stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout, check=True)
+
     def stop_server(self):
         """Ends every Windows program of the prefix and its server, so that
         nothing runs on into the next test."""

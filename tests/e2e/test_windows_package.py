@@ -146,15 +146,16 @@ def test_install_start_and_uninstall_leave_nothing_behind(wine, start_game, pack
     game.quit_with_alt_f4()
 
     # A silent uninstall, as Add/Remove Programs runs it. The uninstaller
-    # hands over to a copy of itself and returns at once: poll.
+    # hands over to a copy of itself and returns at once: its work is done
+    # when that copy has ended too.
     command = key["QuietUninstallString"][1]
     match = re.fullmatch(r'"([^"]+)" (/S)', command)
     assert match, "the uninstall entry's QuietUninstallString %r is not the uninstaller with /S" % command
     wine.run(["wine", match.group(1), match.group(2)], timeout=120)
-    driver.wait_until(lambda: not os.path.exists(installed) and not os.path.exists(shortcut), 30,
-                      "the silent uninstall left %s" % [p for p in (installed, shortcut) if os.path.exists(p)])
-    driver.wait_until(lambda: wine.registry_key(UNINSTALL_KEY) is None, 10,
-                      "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY)
+    wine.wait_for_programs()
+    left = [p for p in (installed, shortcut) if os.path.exists(p)]
+    assert not left, "the silent uninstall left %s" % left
+    assert wine.registry_key(UNINSTALL_KEY) is None, "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY
 
     # Nothing else either. The uninstaller's copy of itself in the user's
     # Temp folder goes on the next start of Windows, as the copy's own
@@ -280,8 +281,9 @@ def test_the_installers_welcome_and_finish_pages_show_the_games_picture_drawn_fo
         uninstaller = wine.unix_path(INSTALL_DIR + "\\uninstall.exe")
         if os.path.exists(uninstaller):
             wine.run(["wine", INSTALL_DIR + "\\uninstall.exe", "/S"], timeout=120)
-            driver.wait_until(lambda: wine.registry_key(UNINSTALL_KEY) is None, 30,
-                              "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY)
+            wine.wait_for_programs()
+            assert wine.registry_key(UNINSTALL_KEY) is None, \
+                "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY
 
 
 def test_the_portable_zip_holds_the_game_its_licence_and_a_readme_and_the_game_starts_from_it(
