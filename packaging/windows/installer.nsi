@@ -121,9 +121,23 @@ SectionEnd
 Section "Uninstall"
     Delete "$INSTDIR\quorvel.exe"
     Delete "$INSTDIR\LICENSE.txt"
+    ; This runs in a copy of the uninstaller that uninstall.exe started just
+    ; before it ends; on a busy machine it may not have ended yet, and its
+    ; file cannot go while it runs. Wait for it, up to 30 s, and failing
+    ; that let Windows remove it at the next start.
+    StrCpy $0 0
+    uninstaller_still_running:
     Delete "$INSTDIR\uninstall.exe"
+    IfFileExists "$INSTDIR\uninstall.exe" 0 uninstaller_gone
+    IntOp $0 $0 + 1
+    IntCmp $0 300 uninstaller_left 0 uninstaller_left
+    Sleep 100
+    Goto uninstaller_still_running
+    uninstaller_left:
+    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+    uninstaller_gone:
     ; Only if empty: never take files the player put there.
-    RMDir "$INSTDIR"
+    RMDir /REBOOTOK "$INSTDIR"
     Delete "${SHORTCUT}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

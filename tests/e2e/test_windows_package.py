@@ -154,7 +154,8 @@ def test_install_start_and_uninstall_leave_nothing_behind(wine, start_game, pack
     wine.run(["wine", match.group(1), match.group(2)], timeout=120)
     wine.wait_for_programs()
     left = [p for p in (installed, shortcut) if os.path.exists(p)]
-    assert not left, "the silent uninstall left %s" % left
+    assert not left, "the silent uninstall left %s (holding %s)" % (
+        left, os.listdir(installed) if os.path.isdir(installed) else "no folder")
     assert wine.registry_key(UNINSTALL_KEY) is None, "the silent uninstall left the uninstall entry %s" % UNINSTALL_KEY
 
     # Nothing else either. The uninstaller's copy of itself in the user's
