@@ -19,6 +19,7 @@ QuorvelApp::QuorvelApp()
     // The desktop entry's id, before the toolkit starts, which is after the
     // application object is made.
     SetDesktopId(kAppId);
+    StartFontSetUp();
 }
 
 QuorvelApp::~QuorvelApp() = default;

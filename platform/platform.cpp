@@ -12,6 +12,7 @@
 
 #ifdef __WXGTK__
 #include <glib.h>
+#include <pango/pangocairo.h>
 #endif
 
 #ifdef __WINDOWS__
@@ -29,6 +30,19 @@ void SetDesktopId(const char* id)
     g_set_prgname(id);
 #else
     (void)id;
+#endif
+}
+
+void StartFontSetUp()
+{
+#ifdef __WXGTK__
+    // Pango reads fontconfig's configuration and font caches in a thread as
+    // its font map is first made, and the first text waits for it. The
+    // toolkit makes the map with the first window that needs a font; made
+    // now, the thread runs while the toolkit starts and the frame is built.
+    // It is the map the toolkit then uses: pango keeps one default map for
+    // each thread, and this is the main one.
+    pango_cairo_font_map_get_default();
 #endif
 }
 

@@ -19,6 +19,12 @@ class wxWindow;
 // program's name, which must be set before GTK starts).
 void SetDesktopId(const char* id);
 
+// Starts reading the system's font configuration, where a thread of the
+// toolkit's own does that (GTK: pango's), before the toolkit starts: it then
+// goes on beside the toolkit's start instead of holding up the first window
+// that needs a font.
+void StartFontSetUp();
+
 // The application's picture at every size that it is carried in: the
 // resource script's icon group on Windows, the compiled-in XPM elsewhere.
 wxIconBundle GetAppIcons();
