@@ -19,13 +19,16 @@ QuorvelApp::QuorvelApp()
     // The desktop entry's id, before the toolkit starts, which is after the
     // application object is made.
     SetDesktopId(kAppId);
-    StartFontSetUp();
 }
 
 QuorvelApp::~QuorvelApp() = default;
 
 bool QuorvelApp::OnInit()
 {
+    // First, so that it runs beside the frame's construction; not before the
+    // toolkit has started, which sets environment variables as it starts
+    // while the set-up's thread would be reading them.
+    StartFontSetUp();
     // Made here, not in the constructor: the manager's page set-up data needs
     // the toolkit's paper database, which only exists once the toolkit is up.
     m_docManager = std::make_unique<wxDocManager>(0, true);

@@ -39,9 +39,9 @@ void StartFontSetUp()
     // Pango reads fontconfig's configuration and font caches in a thread as
     // its font map is first made, and the first text waits for it. The
     // toolkit makes the map with the first window that needs a font; made
-    // now, the thread runs while the toolkit starts and the frame is built.
-    // It is the map the toolkit then uses: pango keeps one default map for
-    // each thread, and this is the main one.
+    // now, the thread runs while the frame is built. It is the map the
+    // toolkit then uses: pango keeps one default map for each thread, and
+    // this is the main one.
     pango_cairo_font_map_get_default();
 #endif
 }

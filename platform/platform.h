@@ -20,9 +20,9 @@ class wxWindow;
 void SetDesktopId(const char* id);
 
 // Starts reading the system's font configuration, where a thread of the
-// toolkit's own does that (GTK: pango's), before the toolkit starts: it then
-// goes on beside the toolkit's start instead of holding up the first window
-// that needs a font.
+// toolkit's own does that (GTK: pango's): called before the first window is
+// made, it goes on while the windows are built instead of holding up the
+// first one that needs a font.
 void StartFontSetUp();
 
 // The application's picture at every size that it is carried in: the
