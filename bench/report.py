@@ -212,9 +212,10 @@ def run_google_benchmark(gtk, quick, scale=1, only=None):
 def run_start_up(platform, quick):
     """The time from starting the program to its first picture on the screen,
     and the peak memory a second later: medians, the floor and the game
-    alternated so that both meet the same spells of a shared machine. Of
-    eleven launches the median moved by 5% from run to run on a quiet
-    machine; of 31, by half as much."""
+    alternated so that both meet the same spells of a shared machine. The
+    launches spread widely on a virtual machine (the floor's from 62 to
+    105 ms in one run), and the ratio of medians of eleven moved by up to
+    0.14 between runs of the same programs: hence 31."""
     runs = 2 if quick else 31
     samples = {(who, scale): [] for who in WHO for scale in SCALES}
     for scale in SCALES:
