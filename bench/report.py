@@ -115,6 +115,22 @@ class Gtk:
         pass
 
 
+def wine_server_pid(prefix):
+    """The Wine server of the prefix, found by its environment; only read."""
+    wanted = b"WINEPREFIX=" + os.fsencode(prefix)
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm", "rb") as f:
+                if not f.read().startswith(b"wineserver"):
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if wanted in f.read().split(b"\0"):
+                    return int(pid)
+        except OSError:
+            continue
+    sys.exit(f"no Wine server runs for {prefix}")
+
+
 class Wine:
     """The Windows build under Wine: a prefix at each display scale with its
     server kept running, and an X display for the programs' windows."""
@@ -147,9 +163,13 @@ class Wine:
             prefix = driver.WinePrefix(os.path.join(self.folder, f"wine-{scale}"), scale=scale)
             display = driver.Display(workdir=self.folder)
             env = dict(display.env, **prefix.env)
-            server = subprocess.Popen(["wineserver", "-p", "-f"], env=env, stdin=subprocess.DEVNULL,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.at[scale] = (prefix, display, server, env)
+            # Started and waited for here, as a session has it: left to the
+            # first program, Wine gives up on its desktop after 10 s on a busy
+            # machine. It keeps the prefix's server running.
+            desktop = os.path.join(self.folder, f"desktop-{scale}")
+            os.makedirs(desktop)
+            prefix.start_desktop(display, workdir=desktop)
+            self.at[scale] = (prefix, display, wine_server_pid(prefix.path), env)
 
     def run(self, who, scale, *args):
         """Its output goes through a file: the Windows helpers that Wine starts
@@ -164,12 +184,11 @@ class Wine:
 
     def servers(self, scale):
         _, display, server, _ = self.at[scale]
-        return {"x_server_share": display.server_pid, "wineserver_share": server.pid}
+        return {"x_server_share": display.server_pid, "wineserver_share": server}
 
     def close(self):
-        for prefix, display, server, _ in self.at.values():
+        for prefix, display, _, _ in self.at.values():
             prefix.stop_server()
-            self.driver.stop_process(server)
             display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
