@@ -3,9 +3,8 @@
 # given) with the tests under Wine, side by side: one worker per processor,
 # each with a throwaway Wine prefix (scripts/windows/prefix.sh), home,
 # virtual X display and Wine server of its own, so that two tests running
-# at once share none of them. CTest hands each test a worker (the resource
-# "wine"); scripts/windows/wine.sh runs it there. Arguments after the
-# folder go to ctest.
+# at once share none of them. scripts/windows/wine.sh runs each test in a
+# worker that no other test holds. Arguments after the folder go to ctest.
 #
 #   scripts/windows/ctest.sh [BUILD] [ctest arguments]
 set -euo pipefail
@@ -62,7 +61,7 @@ settle_worker() {
         sleep 0.1
     done
     [ -s "$worker/display" ] || { echo "ctest.sh: worker $1's display did not start in 30 s" >&2; return 1; }
-    QUORVEL_WINE_WORKERS="$scratch" CTEST_RESOURCE_GROUP_0_WINE="id:$1,slots:1" \
+    QUORVEL_WINE_WORKERS="$scratch" QUORVEL_WINE_WORKER="$1" \
         "$root/scripts/windows/wine.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
     start_desktop "$1"
 }
@@ -89,13 +88,9 @@ start_desktop() {
     return 1
 }
 
-# The workers as CTest's resources: one "wine" resource per worker.
-workers_json='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
 for ((i = 0; i < workers; i++)); do
     start_worker "$i"
-    workers_json+="$([ "$i" -eq 0 ] || echo ,){\"id\": \"$i\", \"slots\": 1}"
 done
-echo "$workers_json]}]}" >"$scratch/resources.json"
 settling=()
 for ((i = 0; i < workers; i++)); do
     settle_worker "$i" &
@@ -107,4 +102,5 @@ done
 
 export QUORVEL_WINE_WORKERS="$scratch"
 cd "$build"
-ctest -j "$workers" --resource-spec-file "$scratch/resources.json" "$@"
+# No more tests at once than workers: each finds one free.
+ctest -j "$workers" "$@"

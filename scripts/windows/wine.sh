@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, quietly: CTest's emulator for the
 # Windows build (cmake/mingw-w64-x86_64.cmake). scripts/windows/ctest.sh
-# makes the workers (QUORVEL_WINE_WORKERS) and CTest hands each test one
-# (the resource "wine"); the program runs in that worker's prefix, home and
-# display. What runs outside a test, such as listing the tests, runs in the
-# first worker.
+# makes the workers (QUORVEL_WINE_WORKERS), as many as the tests it runs at
+# once; each run here takes the first worker that no other holds (or the one
+# QUORVEL_WINE_WORKER names), and the program runs in that worker's prefix,
+# home and display.
 set -euo pipefail
-worker=0
-# CTest names the worker as "id:N,slots:1".
-if [[ ${CTEST_RESOURCE_GROUP_0_WINE:-} =~ ^id:([0-9]+), ]]; then
-    worker=${BASH_REMATCH[1]}
+workers=${QUORVEL_WINE_WORKERS:-}
+if [ -z "$workers" ] || [ ! -d "$workers/worker-0" ]; then
+    echo "wine.sh: no Wine workers (QUORVEL_WINE_WORKERS='$workers'); run the tests with scripts/windows/ctest.sh" >&2
+    exit 2
 fi
-folder=${QUORVEL_WINE_WORKERS:-}/worker-$worker
-if [ -z "${QUORVEL_WINE_WORKERS:-}" ] || [ ! -f "$folder/prefix/system.reg" ] || [ ! -s "$folder/display" ]; then
-    echo "wine.sh: no Wine worker $worker (QUORVEL_WINE_WORKERS='${QUORVEL_WINE_WORKERS:-}'); run the tests with scripts/windows/ctest.sh" >&2
+if [ -n "${QUORVEL_WINE_WORKER:-}" ]; then
+    candidates=("$workers/worker-$QUORVEL_WINE_WORKER")
+else
+    candidates=("$workers"/worker-*)
+fi
+# Held until this script ends. The programs Wine starts do not get the
+# lock's descriptor: some live on with the worker's server after the test.
+folder=
+for candidate in "${candidates[@]}"; do
+    exec {lock}>"$candidate/lock"
+    if flock -n "$lock"; then
+        folder=$candidate
+        break
+    fi
+    exec {lock}>&-
+done
+if [ -z "$folder" ]; then
+    echo "wine.sh: every Wine worker of $workers is taken; run no more tests at once than there are workers" >&2
+    exit 2
+fi
+if [ ! -f "$folder/prefix/system.reg" ] || [ ! -s "$folder/display" ]; then
+    echo "wine.sh: the Wine worker $folder is not ready; run the tests with scripts/windows/ctest.sh" >&2
     exit 2
 fi
 export WINEPREFIX="$folder/prefix" HOME="$folder/home" XDG_CONFIG_HOME="$folder/home/.config"
@@ -29,7 +48,7 @@ output=$(mktemp)
 errors=$(mktemp)
 trap 'rm -f "$output" "$errors"' EXIT
 status=0
-wine "$@" >"$output" 2>"$errors" || status=$?
+wine "$@" >"$output" 2>"$errors" {lock}>&- || status=$?
 cat "$output"
 cat "$errors" >&2
 exit "$status"

@@ -4,7 +4,7 @@
 # system32's DLLs with the pristine one, so that what one test writes (the
 # registry, win.ini) reaches neither another worker nor a later run; its links to the user's
 # folders point to the worker's own home; and scripts/windows/wine.sh runs
-# a program in the worker that CTest handed the test, or refuses to run it
+# a program in a worker that no other run holds, or refuses to run it
 # outside the workers.
 #
 #     wine_workers_test.sh SOURCE_DIR
@@ -68,7 +68,7 @@ else
 fi
 
 # --- wine.sh picks the worker. Wine itself is a stand-in that says where
-# it was asked to run.
+# it was asked to run, and whether it was handed its worker's lock.
 workers="$work/workers"
 for id in 0 1; do
     mkdir -p "$workers/worker-$id/prefix"
@@ -77,31 +77,64 @@ for id in 0 1; do
 done
 mkdir -p "$work/bin"
 cat >"$work/bin/wine" <<'EOF'
-#!/bin/sh
-echo "$WINEPREFIX $DISPLAY $HOME $*"
+#!/bin/bash
+locks=0
+for fd in /proc/$$/fd/*; do
+    [ "$(readlink "$fd")" = "${WINEPREFIX%/prefix}/lock" ] && locks=$((locks + 1))
+done
+echo "$WINEPREFIX $DISPLAY $HOME $* locks:$locks"
 EOF
 chmod +x "$work/bin/wine"
 run_wine() {
     env "$@" PATH="$work/bin:$PATH" bash "$source_dir/scripts/windows/wine.sh" test.exe --flag 2>&1
 }
-for row in "id:1,slots:1 1" "id:0,slots:1 0" "- 0"; do
-    read -r group id <<<"$row"
-    expected="$workers/worker-$id/prefix :$((90 + id)) $workers/worker-$id/home test.exe --flag"
-    if [ "$group" = - ]; then
-        output=$(run_wine -u CTEST_RESOURCE_GROUP_0_WINE QUORVEL_WINE_WORKERS="$workers")
+# Other runs hold workers as wine.sh does: a lock on an open file of their own.
+hold() {
+    local id
+    held=()
+    for id in "$@"; do
+        exec {fd}>"$workers/worker-$id/lock"
+        flock -n "$fd"
+        held+=("$fd")
+    done
+}
+release() {
+    local fd
+    for fd in "${held[@]}"; do
+        exec {fd}>&-
+    done
+}
+# Each row: the worker named (- for none), the workers other runs hold
+# (- for none), the worker expected.
+for row in "1 - 1" "- - 0" "- 0 1" "0 1 0"; do
+    read -r named busy id <<<"$row"
+    if [ "$busy" = - ]; then hold; else hold "$busy"; fi
+    expected="$workers/worker-$id/prefix :$((90 + id)) $workers/worker-$id/home test.exe --flag locks:0"
+    if [ "$named" = - ]; then
+        output=$(run_wine -u QUORVEL_WINE_WORKER QUORVEL_WINE_WORKERS="$workers")
     else
-        output=$(run_wine QUORVEL_WINE_WORKERS="$workers" CTEST_RESOURCE_GROUP_0_WINE="$group")
+        output=$(run_wine QUORVEL_WINE_WORKERS="$workers" QUORVEL_WINE_WORKER="$named")
     fi
+    release
     if [ "$output" = "$expected" ]; then
-        ok "resource group '$group': worker $id"
+        ok "named '$named', held '$busy': worker $id, its lock not handed to Wine"
     else
-        failed "resource group '$group': '$output', expected '$expected'"
+        failed "named '$named', held '$busy': '$output', expected '$expected'"
     fi
 done
+hold 0 1
 status=0
-output=$(run_wine -u QUORVEL_WINE_WORKERS CTEST_RESOURCE_GROUP_0_WINE=id:0,slots:1) || status=$?
-if [ $status -eq 2 ] && [[ $output == *"no Wine worker"* ]] && [[ $output != *test.exe* ]]; then
-    ok "no workers: status 2, 'no Wine worker', nothing run"
+output=$(run_wine -u QUORVEL_WINE_WORKER QUORVEL_WINE_WORKERS="$workers") || status=$?
+release
+if [ $status -eq 2 ] && [[ $output == *"every Wine worker"*"taken"* ]] && [[ $output != *test.exe* ]]; then
+    ok "every worker held: status 2, 'taken', nothing run"
+else
+    failed "every worker held: status $status, output: $output"
+fi
+status=0
+output=$(run_wine -u QUORVEL_WINE_WORKERS) || status=$?
+if [ $status -eq 2 ] && [[ $output == *"no Wine workers"* ]] && [[ $output != *test.exe* ]]; then
+    ok "no workers: status 2, 'no Wine workers', nothing run"
 else
     failed "no workers: status $status, output: $output"
 fi
