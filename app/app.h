@@ -2,6 +2,7 @@
 #define QUORVEL_APP_APP_H
 
 #include <memory>
+#include <thread>
 
 #include <wx/app.h>
 
@@ -19,6 +20,8 @@ public:
 
 private:
     std::unique_ptr<wxDocManager> m_docManager;
+    // Reads the font configuration while the frame is built.
+    std::thread m_fontSetUp;
 
     wxDECLARE_CLASS(QuorvelApp);
     wxDECLARE_NO_COPY_CLASS(QuorvelApp);

@@ -11,8 +11,13 @@
 #include <wx/window.h>
 
 #ifdef __WXGTK__
+#include <fontconfig/fontconfig.h>
 #include <glib.h>
-#include <pango/pangocairo.h>
+#endif
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
 #endif
 
 #ifdef __WINDOWS__
@@ -33,16 +38,26 @@ void SetDesktopId(const char* id)
 #endif
 }
 
-void StartFontSetUp()
+std::thread StartFontSetUp()
 {
 #ifdef __WXGTK__
-    // Pango reads fontconfig's configuration and font caches in a thread as
-    // its font map is first made, and the first text waits for it. The
-    // toolkit makes the map with the first window that needs a font; made
-    // now, the thread runs while the frame is built. It is the map the
-    // toolkit then uses: pango keeps one default map for each thread, and
-    // this is the main one.
-    pango_cairo_font_map_get_default();
+    // Fontconfig reads its configuration and its font caches once, as a font
+    // is first needed, and the first window that needs one waits for it. Read
+    // now, it is done by the time the frame is built; pango's own reading
+    // (pango's FcInit thread, started as its font map is made) then finds it
+    // done.
+    return std::thread([] {
+#ifdef __linux__
+        // Only on a processor that would be idle: at the normal priority the
+        // thread was often put on the main thread's processor and took it
+        // from the frame's construction for milliseconds.
+        const sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
+        FcInit();
+    });
+#else
+    return std::thread();
 #endif
 }
 

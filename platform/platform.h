@@ -5,6 +5,8 @@
 // one, in one place; the rest of the program compiles unchanged for GTK and
 // for Windows. docs/architecture.md lists each difference with its reason.
 
+#include <thread>
+
 #include <wx/bitmap.h>
 #include <wx/iconbndl.h>
 
@@ -19,11 +21,12 @@ class wxWindow;
 // program's name, which must be set before GTK starts).
 void SetDesktopId(const char* id);
 
-// Starts reading the system's font configuration, where a thread of the
-// toolkit's own does that (GTK: pango's): called before the first window is
-// made, it goes on while the windows are built instead of holding up the
-// first one that needs a font.
-void StartFontSetUp();
+// Starts reading the system's font configuration in a thread, where the
+// first window that needs a font would otherwise wait for it (GTK): called
+// before the first window is made, it goes on while the windows are built.
+// The caller joins the thread before the program ends; where there is
+// nothing to start, the thread is empty.
+std::thread StartFontSetUp();
 
 // The application's picture at every size that it is carried in: the
 // resource script's icon group on Windows, the compiled-in XPM elsewhere.
