@@ -50,7 +50,10 @@ std::thread StartFontSetUp()
 #ifdef __linux__
         // Only on a processor that would be idle: at the normal priority the
         // thread was often put on the main thread's processor and took it
-        // from the frame's construction for milliseconds.
+        // from the frame's construction for milliseconds. Where no processor
+        // is idle, the main thread reads the configuration itself when it
+        // first needs a font, as it would without this thread (fontconfig
+        // keeps whichever reading ends first).
         const sched_param param{};
         pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
 #endif
