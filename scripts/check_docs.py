@@ -3,18 +3,21 @@
 backticks is in the tree, and every name in backticks (a class, member,
 function or constant) is in the code (not the comments) of the program's,
 the tests' or the benchmarks' sources, the build files, the resource
-scripts or the toolkit's headers.
+scripts or the toolkit's headers. And that its table of platform
+differences names every macro that an #if of the program's code tests.
 
     check_docs.py [SOURCE_DIR] [WX_INCLUDE_DIR]
 
-Fails, listing them, on names found nowhere, and when it finds no name to
-check."""
+Fails, listing them, on names found nowhere and on macros the table leaves
+out, and when it finds no name to check."""
 
 import pathlib
 import re
 import sys
 
 SOURCES = ("app", "dialogs", "game", "platform", "view", "tests", "bench", "cmake", "resources")
+PROGRAM = ("app", "dialogs", "game", "platform", "view")
+CONDITION = re.compile(r"^[ \t]*#[ \t]*(?:if|ifdef|ifndef|elif)\b([^\n]*)", re.MULTILINE)
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 # Comments name what code no longer holds as readily as the docs do.
 CPP_COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.DOTALL)
@@ -38,6 +41,19 @@ def words(paths):
             continue
         if path.is_file():
             found.update(IDENTIFIER.findall(comment.sub(" ", path.read_text(encoding="utf-8", errors="replace"))))
+    return found
+
+
+def tested_macros(root):
+    """The macros that the program's #if lines test, include guards left out."""
+    found = set()
+    for folder in PROGRAM:
+        for path in (root / folder).rglob("*"):
+            if path.suffix in (".cpp", ".h") and path.is_file():
+                code = CPP_COMMENT.sub(" ", path.read_text(encoding="utf-8", errors="replace"))
+                for condition in CONDITION.findall(code):
+                    found.update(name for name in IDENTIFIER.findall(condition)
+                                 if name != "defined" and not name.endswith("_H"))
     return found
 
 
@@ -73,7 +89,17 @@ def main():
         fail(f"no name or file in backticks in {doc}")
     if missing:
         fail("named in docs/architecture.md but found nowhere: " + ", ".join(f"`{m}`" for m in missing))
-    print(f"docs: {names} names and {files} files in docs/architecture.md all exist")
+    table = set()
+    for line in doc.read_text(encoding="utf-8").splitlines():
+        if line.startswith("|"):
+            table.update(re.findall(r"`([^`\n]+)`", line))
+    macros = tested_macros(root)
+    unlisted = sorted(macros - table)
+    if unlisted:
+        fail("tested by an #if of the program but not in docs/architecture.md's platform table: "
+             + ", ".join(f"`{m}`" for m in unlisted))
+    print(f"docs: {names} names and {files} files in docs/architecture.md all exist, "
+          f"and its table has the {len(macros)} macros that the program's #if lines test")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check_docs.py on the project's docs/architecture.md, and on
 # copies of the tree whose document names what is no longer there: a
-# member, a function, a file; or names nothing at all.
+# member, a function, a file; or names nothing at all; or whose table
+# leaves out a macro that an #if of the program tests.
 #
 #     check_docs_test.sh SOURCE_DIR
 set -euo pipefail
@@ -13,14 +14,22 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/scripts/checks.sh
 . "$(dirname "$0")/checks.sh"
 
-# The project's sources under a document of the given text.
+# The project's sources under a document of the given text, with a platform
+# folder of one header whose #if lines test the macros given after the text
+# (none: no platform difference to list).
 tree() {
-    local dir="$work/tree-$1"
-    mkdir -p "$dir/docs"
+    local dir="$work/tree-$1" text=$2 macro
+    shift 2
+    mkdir -p "$dir/docs" "$dir/platform"
     for entry in "$source_dir"/*; do
-        [ "$(basename "$entry")" = docs ] || ln -s "$entry" "$dir/"
+        case $(basename "$entry") in docs | platform) ;; *) ln -s "$entry" "$dir/" ;; esac
     done
-    printf '%s\n' "$2" >"$dir/docs/architecture.md"
+    {
+        printf '#ifndef FIXTURE_PLATFORM_H\n#define FIXTURE_PLATFORM_H\n'
+        for macro in "$@"; do printf '#if defined(%s)\nint %s_only();\n#endif\n' "$macro" "$macro"; done
+        printf '#endif\n'
+    } >"$dir/platform/platform.h"
+    printf '%s\n' "$text" >"$dir/docs/architecture.md"
     echo "$dir"
 }
 
@@ -44,5 +53,11 @@ check "a member gone" fail '`QuorvelCanvas::m_pictureSize`' \
 check "a function gone" fail '`Changes(m_shown, now)`' "$(tree function 'Then `Changes(m_shown, now)`.')"
 check "a file gone" fail '`view/display_scale.cpp`' "$(tree file 'The scale: `view/display_scale.cpp`.')"
 check "nothing named" fail "no name or file in backticks" "$(tree none 'Plain words.')"
+check "a platform macro in the table" pass "its table has the 1 macros" \
+    "$(tree listed '| `QuorvelCanvas` (`__FIXTURE_OS__`) | differs |' __FIXTURE_OS__)"
+check "a platform macro left out" fail '`__FIXTURE_OS__`' \
+    "$(tree unlisted '| `QuorvelCanvas` (`__OTHER_OS__`) | differs |' __FIXTURE_OS__ __OTHER_OS__)"
+check "a platform macro named outside the table" fail '`__FIXTURE_OS__`' \
+    "$(tree prose 'The canvas, `QuorvelCanvas`, differs under `__FIXTURE_OS__`.' __FIXTURE_OS__)"
 
 finish
