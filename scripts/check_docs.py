@@ -9,7 +9,7 @@ differences names every macro that an #if of the program's code tests.
     check_docs.py [SOURCE_DIR] [WX_INCLUDE_DIR]
 
 Fails, listing them, on names found nowhere and on macros the table leaves
-out, and when it finds no name to check."""
+out, and when it finds no name or no macro to check."""
 
 import pathlib
 import re
@@ -94,6 +94,8 @@ def main():
         if line.startswith("|"):
             table.update(re.findall(r"`([^`\n]+)`", line))
     macros = tested_macros(root)
+    if not macros:
+        fail("no #if of the program tests a macro: nothing for the platform table to list")
     unlisted = sorted(macros - table)
     if unlisted:
         fail("tested by an #if of the program but not in docs/architecture.md's platform table: "

@@ -2,7 +2,8 @@
 # scripts/check_docs.py on the project's docs/architecture.md, and on
 # copies of the tree whose document names what is no longer there: a
 # member, a function, a file; or names nothing at all; or whose table
-# leaves out a macro that an #if of the program tests.
+# leaves out a macro that an #if of the program tests; or whose program
+# tests none.
 #
 #     check_docs_test.sh SOURCE_DIR
 set -euo pipefail
@@ -46,8 +47,9 @@ check() {
 }
 
 check "this project" pass "all exist" "$source_dir"
-check "names that exist" pass "docs: 3 names and 1 files" \
-    "$(tree good 'The canvas (`QuorvelCanvas::m_buffer`) in `view/canvas.cpp`, `LayOutBoard(size, scale)`, `wxDocManager`.')"
+check "names that exist" pass "docs: 5 names and 1 files" \
+    "$(tree good 'The canvas (`QuorvelCanvas::m_buffer`) in `view/canvas.cpp`, `LayOutBoard(size, scale)`, `wxDocManager`.
+| `QuorvelCanvas` (`__FIXTURE_OS__`) | differs |' __FIXTURE_OS__)"
 check "a member gone" fail '`QuorvelCanvas::m_pictureSize`' \
     "$(tree member 'The picture is `QuorvelCanvas::m_pictureSize`, the buffer `QuorvelCanvas::m_buffer`.')"
 check "a function gone" fail '`Changes(m_shown, now)`' "$(tree function 'Then `Changes(m_shown, now)`.')"
@@ -57,6 +59,8 @@ check "a platform macro in the table" pass "its table has the 1 macros" \
     "$(tree listed '| `QuorvelCanvas` (`__FIXTURE_OS__`) | differs |' __FIXTURE_OS__)"
 check "a platform macro left out" fail '`__FIXTURE_OS__`' \
     "$(tree unlisted '| `QuorvelCanvas` (`__OTHER_OS__`) | differs |' __FIXTURE_OS__ __OTHER_OS__)"
+check "no platform macro tested" fail "no #if of the program tests a macro" \
+    "$(tree unplatformed '| `QuorvelCanvas` | the same everywhere |')"
 check "a platform macro named outside the table" fail '`__FIXTURE_OS__`' \
     "$(tree prose 'The canvas, `QuorvelCanvas`, differs under `__FIXTURE_OS__`.' __FIXTURE_OS__)"
 
