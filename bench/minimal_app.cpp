@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include "minimal_canvas.h"
 
@@ -18,7 +19,22 @@ constexpr int kWarmUpMs = 1000;
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: quorvel_minimal_frame start-up | play WIDTH HEIGHT SECONDS\n");
+    std::fprintf(stderr, "usage: quorvel_minimal_frame start-up [--menu-and-score] | play WIDTH HEIGHT SECONDS\n");
+}
+
+// The game's menu bar, item for item: its text is the first that the
+// toolkit lays out, which costs the fonts' first use.
+void AddMenuBar(wxFrame* frame)
+{
+    wxMenuBar* menuBar = new wxMenuBar;
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_NEW, "New\tCtrl+N");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_ABOUT, "About...");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_EXIT, "Exit\tAlt+F4");
+    menuBar->Append(fileMenu, "File");
+    frame->SetMenuBar(menuBar);
 }
 
 } // namespace
@@ -26,6 +42,8 @@ void Usage()
 bool MinimalApp::OnInit()
 {
     const wxString mode = argc > 1 ? argv[1] : wxString();
+    // Dressed as the game's first picture is: its menu bar and its score.
+    const bool dressed = mode == "start-up" && argc == 3 && argv[2] == "--menu-and-score";
     long width = 0;
     long height = 0;
     long seconds = 0;
@@ -38,7 +56,7 @@ bool MinimalApp::OnInit()
         }
         m_seconds = static_cast<int>(seconds);
     }
-    else if (mode != "start-up" || argc != 2)
+    else if (mode != "start-up" || (argc != 2 && !dressed))
     {
         Usage();
         return false;
@@ -48,7 +66,9 @@ bool MinimalApp::OnInit()
     // As the game's frame: its size as at 100%, grown with the display's
     // scale where the window's pixels are the device's (Windows).
     frame->SetSize(frame->FromDIP(kFrameSize));
-    m_canvas = new MinimalCanvas(frame, wxID_ANY);
+    if (dressed)
+        AddMenuBar(frame);
+    m_canvas = new MinimalCanvas(frame, wxID_ANY, dressed);
     SetTopWindow(frame);
     if (mode == "start-up")
     {

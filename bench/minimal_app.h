@@ -11,6 +11,7 @@ class MinimalCanvas;
 // A minimal program on the same toolkit: a frame of the program's size
 // with one child window that shows a picture. Measured as the program is:
 //   start-up            when its first picture is on the screen, and the peak memory;
+//                       with --menu-and-score, the game's menu bar and score text too;
 //   play W H SECONDS    processor use while the picture changes every 50 ms.
 class MinimalApp : public wxApp
 {

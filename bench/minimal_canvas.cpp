@@ -10,8 +10,8 @@ wxBEGIN_EVENT_TABLE(MinimalCanvas, wxWindow)
     EVT_TIMER(wxID_ANY, MinimalCanvas::OnTimer)
 wxEND_EVENT_TABLE()
 
-MinimalCanvas::MinimalCanvas(wxWindow* parent, wxWindowID id)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_timer(this)
+MinimalCanvas::MinimalCanvas(wxWindow* parent, wxWindowID id, bool withScore)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_timer(this), m_withScore(withScore)
 {
 }
 
@@ -48,11 +48,26 @@ void MinimalCanvas::OnSize(wxSizeEvent& event)
         wxMemoryDC dc(m_picture);
         dc.SetBackground(*wxGREY_BRUSH);
         dc.Clear();
+        if (m_withScore)
+            DrawScore(dc);
     }
     m_buffer.CreateWithDIPSize(size, scale);
     m_bufferDC.SelectObject(m_buffer);
     m_bufferDC.DrawBitmap(m_picture, 0, 0, false);
     Refresh();
+}
+
+void MinimalCanvas::DrawScore(wxDC& dc) const
+{
+    // The game's score box: its two lines at the game's 8 points, each
+    // measured, then drawn.
+    wxFont font = GetFont();
+    font.SetPointSize(8);
+    dc.SetFont(font);
+    const wxSize label = dc.GetTextExtent("SCORE");
+    const wxSize number = dc.GetTextExtent("0");
+    dc.DrawText("SCORE", 0, 0);
+    dc.DrawText("0", (label.GetWidth() - number.GetWidth()) / 2, label.GetHeight());
 }
 
 void MinimalCanvas::OnEraseBackground(wxEraseEvent&)

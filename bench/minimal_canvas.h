@@ -13,7 +13,8 @@
 class MinimalCanvas : public wxWindow
 {
 public:
-    MinimalCanvas(wxWindow* parent, wxWindowID id);
+    // withScore: the picture also shows a line of text as the game's score does.
+    MinimalCanvas(wxWindow* parent, wxWindowID id, bool withScore = false);
 
     // Starts the picture changing every intervalMs.
     void StartTicking(int intervalMs);
@@ -26,12 +27,14 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void DrawScore(wxDC& dc) const;
 
     wxBitmap m_picture;
     wxBitmap m_buffer;
     wxMemoryDC m_bufferDC;
     wxTimer m_timer;
     int m_paints = 0;
+    bool m_withScore = false;
 
     wxDECLARE_EVENT_TABLE();
     wxDECLARE_NO_COPY_CLASS(MinimalCanvas);

@@ -236,17 +236,22 @@ def run_start_up(platform, quick):
     105 ms in one run), and the ratio of medians of eleven moved by up to
     0.14 between runs of the same programs: hence 31."""
     runs = 2 if quick else 31
-    samples = {(who, scale): [] for who in WHO for scale in SCALES}
+    # The game right after the floor, as a player's first start finds the
+    # text's code cold; then the floor dressed with the game's menu bar and
+    # score, which shows what the game's own code costs beyond them.
+    launches = [("floor", "floor", ("start-up",)), ("program", "program", ("start-up",)),
+                ("dressed", "floor", ("start-up", "--menu-and-score"))]
+    samples = {(key, scale): [] for key, _, _ in launches for scale in SCALES}
     for scale in SCALES:
-        for who in WHO:
+        for _, who, args in launches:
             # The first start of a program loads what the later ones find cached.
-            platform.run(who, scale, "start-up")
+            platform.run(who, scale, *args)
     for _ in range(runs):
         for scale in SCALES:
-            for who in WHO:
+            for key, who, args in launches:
                 start = platform.clock_ns()
-                result = platform.run(who, scale, "start-up")
-                samples[(who, scale)].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024))
+                result = platform.run(who, scale, *args)
+                samples[(key, scale)].append(((result["first_paint_ns"] - start) / 1e6, result["peak_kib"] / 1024))
     return {key: (statistics.median(s[0] for s in values), statistics.median(s[1] for s in values))
             for key, values in samples.items()}
 
@@ -473,6 +478,9 @@ def start_up_rows(row, platform, start_up):
         at = f", {scale * 100}%" if platform.name == "Wine" else f", scale {scale}"
         row("Start-up to the first painted frame" + at, f"{p_ms:.0f} ms", f"{f_ms:.0f} ms", f"{p_ms / f_ms:.2f}x",
             "≤ 1.1x floor", p_ms / f_ms <= 1.1)
+        d_ms = start_up[("dressed", scale)][0]
+        row("Start-up beside the floor with the game's menu bar and score" + at, f"{p_ms:.0f} ms", f"{d_ms:.0f} ms",
+            f"{p_ms / d_ms:.2f}x", "—", None)
         row(f"Peak memory ({platform.memory})" + at, f"{p_mib:.1f} MiB", f"{f_mib:.1f} MiB",
             f"+{p_mib - f_mib:.1f} MiB", "≤ floor + 10 MiB", p_mib - f_mib <= 10)
 
