@@ -13,7 +13,7 @@
 class MinimalCanvas : public wxWindow
 {
 public:
-    // withScore: the picture also shows a line of text as the game's score does.
+    // withScore: the picture also shows the two lines of text of the game's score.
     MinimalCanvas(wxWindow* parent, wxWindowID id, bool withScore = false);
 
     // Starts the picture changing every intervalMs.
