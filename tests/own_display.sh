@@ -19,10 +19,23 @@ export FONTCONFIG_FILE
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-display.XXXXXX")
 server=
+# Xvfb may take a TERM just as it goes to sleep and sleep on, the TERM noted
+# but unheeded until its next event: its screen saver's, ten minutes later,
+# which held a test that long here. Any later signal wakes it, so the TERM
+# goes again until the server has ended. Unwaited for, it stays a zombie,
+# so its process id cannot pass to another process meanwhile.
+stop_server() {
+    local state=
+    kill "$server" 2>/dev/null || return 0
+    while read -r _ _ state _ 2>/dev/null <"/proc/$server/stat" && [ "$state" != Z ]; do
+        sleep 0.1
+        kill "$server" 2>/dev/null || break
+    done
+    wait "$server" 2>/dev/null || true
+}
 cleanup() {
     if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
+        stop_server
     fi
     rm -rf "$work"
 }

@@ -2,8 +2,9 @@
 # tests/own_display.sh, which every unit test runs through: the command gets
 # a display of its own that is up while it runs and gone after, two at once
 # get two displays, the command's status comes back, the command has the
-# suite's theme, scale and empty home, not the caller's, and without an X
-# server to start it fails, naming why, and runs nothing.
+# suite's theme, scale and empty home, not the caller's, a server deaf to
+# its first TERM is stopped all the same, and without an X server to start
+# it fails, naming why, and runs nothing.
 #
 #     own_display_test.sh SOURCE_DIR
 set -euo pipefail
@@ -103,6 +104,29 @@ if [ "$(sed -n 1p "$work/asked")" = "theme=Adwaita:dark scale=2 dpi=unset" ] &&
     ok "QUORVEL_GTK_THEME and QUORVEL_GDK_SCALE set the suite's theme and scale"
 else
     failed "the theme and scale asked for were not given: $(head -n 2 "$work/asked")"
+fi
+
+# A server deaf to its first TERM, as Xvfb is when the TERM comes just as
+# it goes to sleep: the wrapper signals it again and ends. The stand-in ends
+# by itself after a minute, and the wrapper is stopped after half of one,
+# so that a wrapper that waits on fails this check and leaves nothing running.
+deaf="$work/deaf"
+mkdir -p "$deaf"
+cat >"$deaf/Xvfb" <<'STANDIN'
+#!/usr/bin/env bash
+terms=0
+trap 'terms=$((terms + 1))' TERM
+echo 99 >&3
+exec 3>&-
+while [ $terms -lt 2 ] && [ $SECONDS -lt 60 ]; do sleep 0.1; done
+STANDIN
+chmod +x "$deaf/Xvfb"
+status=0
+output=$(PATH="$deaf:$PATH" timeout -k 5 30 bash "$wrapper" bash -c 'echo ran' 2>&1) || status=$?
+if [ $status -eq 0 ] && [ "$output" = ran ]; then
+    ok "a server deaf to its first TERM was signalled again, and the wrapper ended"
+else
+    failed "a server deaf to its first TERM: status $status (124: the wrapper waited on it), output: $output"
 fi
 
 # No Xvfb on the path: the wrapper's own tools only.
