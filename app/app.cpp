@@ -21,18 +21,8 @@ QuorvelApp::QuorvelApp()
     SetDesktopId(kAppId);
 }
 
-QuorvelApp::~QuorvelApp()
-{
-    if (m_fontSetUp.joinable())
-        m_fontSetUp.join();
-}
-
 bool QuorvelApp::OnInit()
 {
-    // First, so that it runs beside the frame's construction; not before the
-    // toolkit has started, which sets environment variables as it starts
-    // while the set-up's thread would be reading them.
-    m_fontSetUp = StartFontSetUp();
     // Made here, not in the constructor: the manager's page set-up data needs
     // the toolkit's paper database, which only exists once the toolkit is up.
     m_docManager = std::make_unique<wxDocManager>(0, true);

@@ -2,7 +2,6 @@
 #define QUORVEL_APP_APP_H
 
 #include <memory>
-#include <thread>
 
 #include <wx/app.h>
 
@@ -13,15 +12,12 @@ class QuorvelApp : public wxApp
 {
 public:
     QuorvelApp();
-    ~QuorvelApp() override;
 
     bool OnInit() override;
     int OnExit() override;
 
 private:
     std::unique_ptr<wxDocManager> m_docManager;
-    // Reads the font configuration while the frame is built.
-    std::thread m_fontSetUp;
 
     wxDECLARE_CLASS(QuorvelApp);
     wxDECLARE_NO_COPY_CLASS(QuorvelApp);

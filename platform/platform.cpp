@@ -11,13 +11,7 @@
 #include <wx/window.h>
 
 #ifdef __WXGTK__
-#include <fontconfig/fontconfig.h>
 #include <glib.h>
-#endif
-
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
 #endif
 
 #ifdef __WINDOWS__
@@ -35,32 +29,6 @@ void SetDesktopId(const char* id)
     g_set_prgname(id);
 #else
     (void)id;
-#endif
-}
-
-std::thread StartFontSetUp()
-{
-#ifdef __WXGTK__
-    // Fontconfig reads its configuration and its font caches once, as a font
-    // is first needed, and the first window that needs one waits for it. Read
-    // now, it is done by the time the frame is built; pango's own reading
-    // (pango's FcInit thread, started as its font map is made) then finds it
-    // done.
-    return std::thread([] {
-#ifdef __linux__
-        // Only on a processor that would be idle: at the normal priority the
-        // thread was often put on the main thread's processor and took it
-        // from the frame's construction for milliseconds. Where no processor
-        // is idle, the main thread reads the configuration itself when it
-        // first needs a font, as it would without this thread (fontconfig
-        // keeps whichever reading ends first).
-        const sched_param param{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-#endif
-        FcInit();
-    });
-#else
-    return std::thread();
 #endif
 }
 

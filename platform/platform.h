@@ -5,8 +5,6 @@
 // one, in one place; the rest of the program compiles unchanged for GTK and
 // for Windows. docs/architecture.md lists each difference with its reason.
 
-#include <thread>
-
 #include <wx/bitmap.h>
 #include <wx/iconbndl.h>
 
@@ -20,13 +18,6 @@ class wxWindow;
 // The desktop pairs a window with its menu entry by this id (GTK: the
 // program's name, which must be set before GTK starts).
 void SetDesktopId(const char* id);
-
-// Starts reading the system's font configuration in a thread, where the
-// first window that needs a font would otherwise wait for it (GTK): called
-// before the first window is made, it goes on while the windows are built.
-// The caller joins the thread before the program ends; where there is
-// nothing to start, the thread is empty.
-std::thread StartFontSetUp();
 
 // The application's picture at every size that it is carried in: the
 // resource script's icon group on Windows, the compiled-in XPM elsewhere.
