@@ -67,6 +67,9 @@ void QuorvelMainFrame::OnShow(wxShowEvent& event)
         PlaceAgainOnceShown(*this);
 }
 
+// Shadowed: wxDocParentFrame binds its own wxID_EXIT handler as the frame is
+// created, and a bound handler runs before the event table; it closes the
+// frame, so this entry is not reached.
 void QuorvelMainFrame::OnExit(wxCommandEvent&)
 {
     Close(false);
