@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks that the program's folders stack: no folder includes a header from
-a folder that, itself or through others, includes one of its own.
+a folder that, itself or through others, includes one of its own, nor from
+a folder above it (app, then view and dialogs, then game and platform).
 
     check_layers.py [SOURCE_DIR]     (the project's folder unless given)
 
-Prints what each folder includes from the others. Fails, naming the circle,
-when the folders include each other, and when a folder is missing or none
-includes another (a check that finds nothing to check)."""
+Prints what each folder includes from the others. Fails, naming the circle
+or the include, when the folders include each other or a folder includes
+one above it, and when a folder is missing or none includes another (a
+check that finds nothing to check)."""
 
 import pathlib
 import re
@@ -15,6 +17,9 @@ import sys
 # The program's own folders; generated/ (the build's) and resources/ hold no
 # code that includes ours.
 FOLDERS = ("app", "dialogs", "game", "platform", "view")
+# Each folder's floor, from the top; a folder includes only from its own
+# floor and those below it.
+FLOOR = {"app": 0, "view": 1, "dialogs": 1, "game": 2, "platform": 2}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 
 
@@ -75,7 +80,10 @@ def main():
     if round_:
         steps = [f"{a} -> {b} ({found[a][b]})" for a, b in zip(round_, round_[1:])]
         fail("folders include each other: " + "; ".join(steps))
-    print("layers: no folder includes one that includes it")
+    upward = [f"{a} -> {b} ({found[a][b]})" for a in FOLDERS for b in sorted(found[a]) if FLOOR[b] < FLOOR[a]]
+    if upward:
+        fail("folders include from one above them: " + "; ".join(upward))
+    print("layers: no folder includes one that includes it, nor one above it")
 
 
 if __name__ == "__main__":

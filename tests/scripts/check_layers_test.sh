@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check_layers.py on small trees of its own and on the project's:
 # it passes on folders that stack, and fails, naming the circle, when two
-# folders include each other directly or through a third, and when it has
-# nothing to check.
+# folders include each other directly or through a third, naming the
+# include, when a folder includes one above it, and when it has nothing to
+# check.
 #
 #     check_layers_test.sh SOURCE_DIR
 set -euo pipefail
@@ -45,6 +46,14 @@ check "folders that stack" pass "app -> dialogs, view" "$(tree stacked $stacked)
 check "two folders that include each other" fail "view -> app (view/a.cpp)" "$(tree two $stacked view:app)"
 # shellcheck disable=SC2086
 check "a circle through a third" fail "view -> game (view/a.cpp); game -> app (game/a.cpp)" "$(tree three $stacked game:app)"
+# shellcheck disable=SC2086
+check "folders that include from their own floor" pass "view -> dialogs, game, platform" \
+    "$(tree floor $stacked view:dialogs game:platform)"
+# No circle here: the one include goes up.
+for edge in game:view platform:dialogs dialogs:app; do
+    check "an include from below ($edge)" fail "above them: ${edge%%:*} -> ${edge#*:} (${edge%%:*}/a.cpp)" \
+        "$(tree "up-${edge%%:*}" "$edge")"
+done
 check "a folder that includes itself only" fail "includes another" "$(tree self view:view)"
 missing=$(tree missing app:view)
 rmdir "$missing/platform"
