@@ -39,7 +39,7 @@ void QuorvelMainFrame::CreateControls()
     SetMenuBar(menuBar);
 
     // The only child and no sizer: the frame keeps it filling the client area.
-    m_canvas = new QuorvelCanvas(this, ID_GAME_CANVAS, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE);
+    QuorvelCanvas* canvas = new QuorvelCanvas(this, ID_GAME_CANVAS, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE);
 
     SetIcons(GetAppIcons());
 
@@ -47,7 +47,7 @@ void QuorvelMainFrame::CreateControls()
     wxCommandEvent newGame(wxEVT_COMMAND_MENU_SELECTED, wxID_NEW);
     ProcessEvent(newGame);
 
-    m_canvas->SetFocus();
+    canvas->SetFocus();
 }
 
 void QuorvelMainFrame::OnAbout(wxCommandEvent&)

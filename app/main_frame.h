@@ -3,8 +3,6 @@
 
 #include <wx/docview.h>
 
-class QuorvelCanvas;
-
 // The frame's window id.
 enum
 {
@@ -23,16 +21,12 @@ public:
     QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                      const wxPoint& pos, const wxSize& size, long style);
 
-    QuorvelCanvas* GetCanvas() const { return m_canvas; }
-
 private:
     void CreateControls();
 
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnShow(wxShowEvent& event);
-
-    QuorvelCanvas* m_canvas = nullptr;
 
     wxDECLARE_CLASS(QuorvelMainFrame);
     wxDECLARE_EVENT_TABLE();

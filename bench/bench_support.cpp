@@ -29,16 +29,16 @@ bool PrepareFullBoard(const BoardCycle& cycle, const wxSize& canvasSize, std::si
 
     QuorvelDocument* document = CurrentDocument();
     QuorvelView* view = CurrentView();
-    if (!document || !view || !view->GetTimer() || document->IsGameOver())
+    if (!document || !view || !QuorvelViewTestAccess::Timer(*view) || document->IsGameOver())
         return false;
-    const_cast<wxTimer*>(view->GetTimer())->Stop();
+    QuorvelViewTestAccess::Timer(*view)->Stop();
 
     QuorvelDocumentTestAccess::SetSnake(*document, cycle.Snake(head, cycle.GetLength()));
     food = head;
     KeepFoodAhead(*document, cycle, head, food);
     // Ten points for each cell grown from the first three.
     QuorvelDocumentTestAccess::SetScore(*document, static_cast<wxUint32>(10 * (cycle.GetLength() - 3)));
-    Canvas()->RedrawBuffer();
+    QuorvelCanvasTestAccess::RedrawBuffer(*Canvas());
     Canvas()->Refresh();
     Canvas()->Update();
     WaitForServer();

@@ -77,7 +77,7 @@ BENCHMARK_DEFINE_F(FullBoard, Redraw)(benchmark::State& state)
     QuorvelCanvas& canvas = *Canvas();
     for (auto _ : state)
     {
-        canvas.RedrawBuffer();
+        QuorvelCanvasTestAccess::RedrawBuffer(canvas);
         ShowBuffer(canvas);
     }
 }
@@ -113,7 +113,7 @@ BENCHMARK_DEFINE_F(FullBoard, WholeStep)(benchmark::State& state)
     std::size_t keys = 0;
     for (auto _ : state)
     {
-        if (cycle.DirectionFrom(head) == view.GetDirection())
+        if (cycle.DirectionFrom(head) == QuorvelViewTestAccess::Direction(view))
         {
             SendTick(view);
         }
@@ -143,7 +143,7 @@ BENCHMARK_DEFINE_F(FullBoard, TurningKey)(benchmark::State& state)
     QuorvelDocument& document = *CurrentDocument();
     for (auto _ : state)
     {
-        if (cycle.DirectionFrom(head) == view.GetDirection())
+        if (cycle.DirectionFrom(head) == QuorvelViewTestAccess::Direction(view))
         {
             state.PauseTiming();
             while (cycle.DirectionFrom(head) == cycle.DirectionFrom(head + n - 1))

@@ -93,7 +93,7 @@ bool ProgramBenchApp::OnInit()
         return false;
     if (mode == "start-up")
     {
-        m_probe.WatchFirstPaint(frame->GetCanvas());
+        m_probe.WatchFirstPaint(Canvas());
         return true;
     }
     if (!CurrentDocument())
@@ -126,10 +126,10 @@ bool ProgramBenchApp::OnInit()
     m_probe.SetExtraFields([] {
         const QuorvelDocument* document = CurrentDocument();
         const QuorvelView* view = CurrentView();
-        const bool playing = document && view && view->GetTimer() && !document->IsGameOver();
+        const bool playing = document && view && QuorvelViewTestAccess::Timer(*view) && !document->IsGameOver();
         return wxString::Format(", \"playing\": %s, \"length\": %zu, \"interval_ms\": %d, \"canvas\": \"%dx%d\"",
                                 playing ? "true" : "false", document ? document->GetSnake().GetCount() : 0,
-                                playing ? view->GetIntervalMs() : 0,
+                                playing ? QuorvelViewTestAccess::IntervalMs(*view) : 0,
                                 Canvas()->GetClientSize().GetWidth(), Canvas()->GetClientSize().GetHeight());
     });
     return true;
@@ -147,7 +147,7 @@ void ProgramBenchApp::OnSetupTimer(wxTimerEvent&)
         // Before the next tick, at least 50 ms away: the new food may lie ahead.
         QuorvelDocumentTestAccess::SetFood(*document, kFoodAway);
         const QuorvelView* view = CurrentView();
-        if (!view || view->GetIntervalMs() != m_intervalMs)
+        if (!view || QuorvelViewTestAccess::IntervalMs(*view) != m_intervalMs)
         {
             std::fprintf(stderr, "the game did not reach the interval of %d ms\n", m_intervalMs);
             std::exit(1);

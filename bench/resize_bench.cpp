@@ -19,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/region.h>
 
 #include "app/main_frame.h"
 #include "bench_support.h"
@@ -191,7 +192,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
             dc.SelectObject(layer);
             PrepareAsTheCanvas(dc);
         }
-        DrawBoard(dc, LayOutBoard(size, PixelsPerDip(*Canvas())));
+        DrawPicture(dc, LayOutBoard(size, PixelsPerDip(*Canvas())), nullptr, wxRect(), wxRegion());
     });
 }
 
@@ -199,7 +200,7 @@ void BM_ResizeBoardLayer(benchmark::State& state)
 void BM_ResizeWholeRedraw(benchmark::State& state)
 {
     TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
-        canvas.RedrawBuffer();
+        QuorvelCanvasTestAccess::RedrawBuffer(canvas);
         WaitForServer();
     });
 }

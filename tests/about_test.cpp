@@ -543,12 +543,12 @@ TEST_F(AboutCommandTest, GameGoesOnBehindTheDialog)
     QuorvelView* view = CurrentView();
     ASSERT_NE(view, nullptr);
     LetTheTimerTick(*view);
-    ASSERT_TRUE(view->GetTimer()->IsRunning());
-    const int interval = view->GetIntervalMs();
+    ASSERT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
+    const int interval = QuorvelViewTestAccess::IntervalMs(*view);
 
     RunAbout([&](AboutDialog&) {
-        EXPECT_TRUE(view->GetTimer()->IsRunning());
-        EXPECT_EQ(view->GetIntervalMs(), interval);
+        EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
+        EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), interval);
         // The snake steps on the timer while the dialog is up (the wait is
         // WaitFor's generous default: a loaded machine's tick comes late).
         const Cell head = SnakeCells(*CurrentDocument()).front();
@@ -556,6 +556,6 @@ TEST_F(AboutCommandTest, GameGoesOnBehindTheDialog)
     });
 
     ASSERT_EQ(CurrentView(), view);
-    EXPECT_TRUE(view->GetTimer()->IsRunning());
-    EXPECT_EQ(view->GetIntervalMs(), interval);
+    EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
+    EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), interval);
 }

@@ -14,6 +14,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/region.h>
 #include <wx/timer.h>
 
 #include "app/main_frame.h"
@@ -207,7 +208,7 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
                 for (int y = 0; y < size.GetHeight(); y += kTextureSide)
                     dc.DrawBitmap(texture, x, y, false);
             PrepareAsTheCanvas(dc);
-            DrawBoard(dc, LayOutBoard(size, 1));
+            DrawPicture(dc, LayOutBoard(size, 1), nullptr, wxRect(), wxRegion());
             const wxString number = wxString::Format("%u", score);
             const wxSize label = dc.GetTextExtent("SCORE");
             const wxSize digits = dc.GetTextExtent(number);
@@ -263,7 +264,7 @@ TEST_F(CanvasPictureTest, DraggingAnEdgeKeepsThePaceAndTheLastSizeWins)
         return Canvas()->GetClientSize() == last && QuorvelCanvasTestAccess::PictureSize(*Canvas()) == last;
     }));
     Canvas()->Update();
-    EXPECT_TRUE(view->GetTimer()->IsRunning());
+    EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
     // The buffer shows the game as it is now, at the last size.
     EXPECT_EQ(Mismatch(QuorvelCanvasTestAccess::Snapshot(*Canvas()), WholeRedraw(last)), "0 pixels differ");
 }

@@ -105,7 +105,7 @@ protected:
     Cell Ahead() const
     {
         const Cell head = *document->GetSnake().GetFirst()->GetData();
-        const int direction = view->GetDirection();
+        const int direction = QuorvelViewTestAccess::Direction(*view);
         const int dx = (direction == wxRIGHT) - (direction == wxLEFT);
         const int dy = (direction == wxDOWN) - (direction == wxUP);
         return Cell{(head.x + dx + 25) % 25, (head.y + dy + 50) % 50};

@@ -79,11 +79,15 @@ TEST(MainFrame, IsBuiltAsTheGamesOneWindow)
 
     // The canvas is the only child and fills the client area, with no border.
     int children = 0;
+    const QuorvelCanvas* canvas = nullptr;
     for (const wxWindow* child : frame->GetChildren())
-        children += child != frame->GetMenuBar();
+        if (child != frame->GetMenuBar())
+        {
+            ++children;
+            canvas = dynamic_cast<const QuorvelCanvas*>(child);
+        }
     EXPECT_EQ(children, 1);
-    const QuorvelCanvas* canvas = frame->GetCanvas();
-    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas, nullptr) << "the frame's child is no canvas";
     EXPECT_EQ(canvas->GetParent(), frame);
     EXPECT_EQ(canvas->GetId(), ID_GAME_CANVAS);
     EXPECT_EQ(canvas->GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_NONE);
@@ -138,7 +142,7 @@ protected:
     bool Steers(int key, int direction)
     {
         input.Char(key);
-        return WaitFor([&] { return view->GetDirection() == direction; }, 5000);
+        return WaitFor([&] { return QuorvelViewTestAccess::Direction(*view) == direction; }, 5000);
     }
 
     wxUIActionSimulator input;

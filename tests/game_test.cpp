@@ -10,7 +10,7 @@ void GameTest::NewGame()
     view = CurrentView();
     ASSERT_NE(document, nullptr);
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->GetTimer(), nullptr);
+    ASSERT_NE(QuorvelViewTestAccess::Timer(*view), nullptr);
     QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
 }
 

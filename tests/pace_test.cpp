@@ -24,19 +24,6 @@
 using std::chrono::milliseconds;
 using Clock = TickSchedule::Clock;
 
-// Puts a clock of the test's own under a view's schedule.
-class QuorvelViewTestAccess
-{
-public:
-    // As if the game had started at the clock's present time.
-    static void UseClock(QuorvelView& view, Clock::time_point (*clock)())
-    {
-        view.m_clock = clock;
-        view.m_schedule.Start(clock(), view.m_schedule.GetInterval());
-        view.ArmTimer();
-    }
-};
-
 namespace
 {
 
@@ -157,7 +144,10 @@ TEST(TickSchedule, DelayIsRoundedToTheNearestMillisecond)
     EXPECT_EQ(schedule.DelayMs(start + std::chrono::microseconds(600)), 49);
     // Overdue: as soon as a timer can be armed.
     EXPECT_EQ(schedule.DelayMs(start + milliseconds(70)), 1);
-    EXPECT_EQ(schedule.GetNextDeadline(), At(50));
+    // The deadline itself is kept to the microsecond: 1.5 ms before it, a
+    // microsecond either way rounds to 2 and to 1.
+    EXPECT_EQ(schedule.DelayMs(At(50) - std::chrono::microseconds(1501)), 2);
+    EXPECT_EQ(schedule.DelayMs(At(50) - std::chrono::microseconds(1499)), 1);
 }
 
 namespace
@@ -204,7 +194,7 @@ protected:
     // After a test the clock is the real one again, with the next new game.
     void TearDown() override { StartNewGame(); }
 
-    int ArmedMs() const { return view->GetTimer()->GetInterval(); }
+    int ArmedMs() const { return QuorvelViewTestAccess::Timer(*view)->GetInterval(); }
 };
 
 // The view with the real clock and the toolkit's own timer.
@@ -276,9 +266,9 @@ TEST_F(PaceTest, ViewArmsItsOneShotTimerForTheNextDeadline)
             EXPECT_EQ(document->GetScore(), score);
             QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
             EXPECT_EQ(ArmedMs(), e.armedMs);
-            EXPECT_EQ(view->GetIntervalMs(), e.intervalMs);
-            EXPECT_TRUE(view->GetTimer()->IsRunning());
-            EXPECT_TRUE(view->GetTimer()->IsOneShot());
+            EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), e.intervalMs);
+            EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
+            EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsOneShot());
         }
     }
 }
@@ -320,7 +310,7 @@ TEST_F(PaceTest, AtTheShortestIntervalLateTicksNeverAddUp)
         g_fakeNow = At(0);
         QuorvelViewTestAccess::UseClock(*view, FakeNow);
         EatToTheShortestInterval();
-        ASSERT_EQ(view->GetIntervalMs(), 50);
+        ASSERT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 50);
         ASSERT_EQ(ArmedMs(), 50);
         int column = 14;
         for (const Due& t : c.ticks)
@@ -331,7 +321,7 @@ TEST_F(PaceTest, AtTheShortestIntervalLateTicksNeverAddUp)
             column = (column + 24) % 25;
             EXPECT_EQ(SnakeCells(*document).front(), (Cell{column, 25})) << "one step a tick";
             EXPECT_EQ(ArmedMs(), t.armedMs);
-            EXPECT_EQ(view->GetIntervalMs(), 50);
+            EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 50);
         }
         EXPECT_FALSE(document->IsGameOver());
     }
@@ -353,7 +343,7 @@ TEST_F(PaceTest, TheScheduleGoesOnAfterGameOver)
         Tick();
         EXPECT_TRUE(document->IsGameOver());
         EXPECT_EQ(ArmedMs(), t.armedMs);
-        EXPECT_TRUE(view->GetTimer()->IsRunning());
+        EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
     }
 }
 
@@ -366,10 +356,10 @@ TEST_F(PaceTest, NewGameStartsAFreshScheduleAtTheStartingInterval)
     const Clock::time_point before = Clock::now();
     NewGame();
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-    EXPECT_EQ(view->GetIntervalMs(), 300);
+    EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 300);
     EXPECT_LE(ArmedMs(), 300);
     EXPECT_GE(ArmedMs(), 300 - took - 1);
-    EXPECT_TRUE(view->GetTimer()->IsRunning());
+    EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
 }
 
 namespace
@@ -380,7 +370,7 @@ namespace
 class TickRecorder : public wxEventFilter
 {
 public:
-    explicit TickRecorder(const QuorvelView& view) : m_timerId(view.GetTimer()->GetId())
+    explicit TickRecorder(const QuorvelView& view) : m_timerId(QuorvelViewTestAccess::Timer(view)->GetId())
     {
         wxEvtHandler::AddFilter(this);
     }
@@ -429,15 +419,15 @@ TEST_F(RealTimer, FirstTickComesNotBeforeItsInterval)
     // second one come before the wait ends).
     const int ticks = static_cast<int>(recorder.times.size());
     EXPECT_EQ(SnakeCells(*document).front(), (Cell{15 - ticks, 25}));
-    EXPECT_EQ(view->GetIntervalMs(), 300);
-    EXPECT_TRUE(view->GetTimer()->IsRunning());
+    EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 300);
+    EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
 }
 
 TEST_F(RealTimer, StepsKeepComingNeverBeforeTheirDeadlines)
 {
     TickRecorder recorder(*view);
     const Clock::time_point ate = EatToTheShortestInterval();
-    ASSERT_EQ(view->GetIntervalMs(), 50);
+    ASSERT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 50);
     recorder.times.clear();
 
     ASSERT_TRUE(WaitFor([&] { return recorder.times.size() >= 20; }, kGenerousMs)) << "the steps stopped";
@@ -495,7 +485,7 @@ TEST_F(RealTimer, TurningKeyThatEatsWaitsAFullNewInterval)
     ASSERT_TRUE(PressKey(WXK_UP));
     ASSERT_EQ(document->GetScore(), 10u);
     QuorvelDocumentTestAccess::SetFood(*document, kParkedFood);
-    EXPECT_EQ(view->GetIntervalMs(), 335);
+    EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 335);
 
     // Not at the old schedule's next deadline (at most 100 ms away when no
     // tick came first), but a full 335 ms after the key.

@@ -717,7 +717,7 @@ TEST_F(RenderingTest, WithoutAGameDocumentOnlyBoardAndGrid)
         }
         // Losing its last view normally deletes the document itself.
         delete other.get();
-        ASSERT_EQ(canvas->GetView(), view);
+        ASSERT_EQ(QuorvelCanvasTestAccess::View(*canvas), view);
 
         Picture expected(wxSize(240, 268));
         expected.Board(wxRect(57, 8, 126, 251), 5);

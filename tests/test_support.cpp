@@ -74,6 +74,38 @@ wxDC& QuorvelCanvasTestAccess::BufferDC(QuorvelCanvas& canvas)
     return canvas.m_bufferDC;
 }
 
+QuorvelView* QuorvelCanvasTestAccess::View(const QuorvelCanvas& canvas)
+{
+    return canvas.m_view;
+}
+
+void QuorvelCanvasTestAccess::RedrawBuffer(QuorvelCanvas& canvas)
+{
+    canvas.RedrawBuffer();
+}
+
+int QuorvelViewTestAccess::Direction(const QuorvelView& view)
+{
+    return view.m_direction;
+}
+
+wxTimer* QuorvelViewTestAccess::Timer(const QuorvelView& view)
+{
+    return view.m_timer.get();
+}
+
+int QuorvelViewTestAccess::IntervalMs(const QuorvelView& view)
+{
+    return static_cast<int>(view.m_schedule.m_interval.count());
+}
+
+void QuorvelViewTestAccess::UseClock(QuorvelView& view, std::chrono::steady_clock::time_point (*clock)())
+{
+    view.m_clock = clock;
+    view.m_schedule.Start(clock(), view.m_schedule.m_interval);
+    view.ArmTimer();
+}
+
 int KeyForDirection(int direction)
 {
     // The steering's own table, read backwards.
@@ -118,8 +150,9 @@ QuorvelMainFrame* MainFrame()
 
 QuorvelCanvas* Canvas()
 {
+    // Found as the view finds it.
     QuorvelMainFrame* frame = MainFrame();
-    return frame ? frame->GetCanvas() : nullptr;
+    return frame ? dynamic_cast<QuorvelCanvas*>(wxWindow::FindWindowById(ID_GAME_CANVAS, frame)) : nullptr;
 }
 
 QuorvelDocument* CurrentDocument()
@@ -146,7 +179,7 @@ wxEvtHandler& TickSink()
 
 void SendTicksTo(QuorvelView& view, wxEvtHandler& owner)
 {
-    if (wxTimer* timer = const_cast<wxTimer*>(view.GetTimer()))
+    if (wxTimer* timer = QuorvelViewTestAccess::Timer(view))
         timer->SetOwner(&owner, timer->GetId());
 }
 
@@ -176,7 +209,7 @@ bool SendKey(int keyCode, bool control)
 
 void SendTick(QuorvelView& view)
 {
-    wxTimerEvent event(const_cast<wxTimer&>(*view.GetTimer()));
+    wxTimerEvent event(*QuorvelViewTestAccess::Timer(view));
     view.ProcessEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #ifndef QUORVEL_TESTS_TEST_SUPPORT_H
 #define QUORVEL_TESTS_TEST_SUPPORT_H
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 class QuorvelCanvas;
 class QuorvelMainFrame;
 class QuorvelView;
+class wxTimer;
 class wxView;
 
 // Lays out a game position directly, instead of playing up to it.
@@ -46,6 +48,25 @@ public:
     // The buffer's own context, for the benchmarks' floor: drawing into it
     // is what a redraw does.
     static wxDC& BufferDC(QuorvelCanvas& canvas);
+    // The view attached; null while none is.
+    static QuorvelView* View(const QuorvelCanvas& canvas);
+    // Draws the whole picture into the buffer afresh, as a paint after a
+    // size change does, without painting.
+    static void RedrawBuffer(QuorvelCanvas& canvas);
+};
+
+// What the view keeps to itself: the direction, the timer and the pace.
+class QuorvelViewTestAccess
+{
+public:
+    static int Direction(const QuorvelView& view);
+    // Null while the view is detached from the canvas.
+    static wxTimer* Timer(const QuorvelView& view);
+    // The interval between ticks that the game runs at.
+    static int IntervalMs(const QuorvelView& view);
+    // Puts a clock of the test's own under the view's schedule, as if the
+    // game had started at the clock's present time.
+    static void UseClock(QuorvelView& view, std::chrono::steady_clock::time_point (*clock)());
 };
 
 // The arrow key (not the keypad's) that steers in a direction; 0 for anything else.

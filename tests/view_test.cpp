@@ -41,7 +41,7 @@ protected:
     void PrepareRedrawProbe()
     {
         QuorvelDocumentTestAccess::SetScore(*document, 0);
-        Canvas()->RedrawBuffer();
+        QuorvelCanvasTestAccess::RedrawBuffer(*Canvas());
         QuorvelDocumentTestAccess::SetScore(*document, std::numeric_limits<wxUint32>::max());
     }
 
@@ -88,10 +88,10 @@ TEST_F(ViewTest, ArrowKeysSteer)
 
         EXPECT_TRUE(PressKey(c.key));
         EXPECT_EQ(Head(), c.head);
-        EXPECT_EQ(view->GetDirection(), c.direction);
+        EXPECT_EQ(QuorvelViewTestAccess::Direction(*view), c.direction);
         EXPECT_EQ(Redrawn(), c.redraws);
         // A turn leaves the interval alone.
-        EXPECT_EQ(view->GetIntervalMs(), 300);
+        EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 300);
 
         Tick();
         EXPECT_EQ(Head(), c.nextTick);
@@ -140,7 +140,7 @@ TEST_F(ViewTest, AfterGameOverKeysRedrawAndOnlyOtherKeysPassOn)
     Tick();
     EXPECT_TRUE(Redrawn());
     EXPECT_EQ(SnakeCells(*document), snake);
-    EXPECT_TRUE(view->GetTimer()->IsRunning());
+    EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
 }
 
 TEST_F(ViewTest, EatingSetsTheIntervalByLength)
@@ -164,12 +164,12 @@ TEST_F(ViewTest, EatingSetsTheIntervalByLength)
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
         ASSERT_EQ(document->GetSnake().GetCount(), static_cast<size_t>(c.lengthAfter));
-        EXPECT_EQ(view->GetIntervalMs(), c.intervalMs);
+        EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), c.intervalMs);
         // Armed for the rest of the new interval: less only what the tick
         // itself took (drawing, and the sanitizers on a slow machine).
-        EXPECT_LE(view->GetTimer()->GetInterval(), c.intervalMs);
-        EXPECT_GE(view->GetTimer()->GetInterval(), c.intervalMs - took - 1);
-        EXPECT_TRUE(view->GetTimer()->IsRunning());
+        EXPECT_LE(QuorvelViewTestAccess::Timer(*view)->GetInterval(), c.intervalMs);
+        EXPECT_GE(QuorvelViewTestAccess::Timer(*view)->GetInterval(), c.intervalMs - took - 1);
+        EXPECT_TRUE(QuorvelViewTestAccess::Timer(*view)->IsRunning());
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
 {
     PressKey(WXK_UP);
     wxWeakRef<QuorvelView> oldView(view);
-    wxWeakRef<wxTimer> oldTimer(const_cast<wxTimer*>(view->GetTimer()));
+    wxWeakRef<wxTimer> oldTimer(QuorvelViewTestAccess::Timer(*view));
     wxWeakRef<QuorvelDocument> oldDocument(document);
 
     NewGame();
@@ -187,10 +187,10 @@ TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
     EXPECT_FALSE(oldDocument);
     EXPECT_EQ(wxDocManager::GetDocumentManager()->GetDocuments().GetCount(), 1u);
     EXPECT_EQ(document->GetViews().GetCount(), 1u);
-    EXPECT_EQ(Canvas()->GetView(), view);
+    EXPECT_EQ(QuorvelCanvasTestAccess::View(*Canvas()), view);
     EXPECT_EQ(view->GetFrame(), Canvas());
-    EXPECT_EQ(view->GetDirection(), wxLEFT);
-    EXPECT_EQ(view->GetIntervalMs(), 300);
+    EXPECT_EQ(QuorvelViewTestAccess::Direction(*view), wxLEFT);
+    EXPECT_EQ(QuorvelViewTestAccess::IntervalMs(*view), 300);
     EXPECT_EQ(Head(), (Cell{15, 25}));
     EXPECT_EQ(MainFrame()->GetTitle(), "Quorvel");
 }

@@ -137,33 +137,8 @@ void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food)
     dc.DrawRectangle(board.x + food.x * cellSize, board.y + food.y * cellSize, cellSize, cellSize);
 }
 
-} // namespace
-
-void DrawPicture(wxDC& dc, const BoardLayout& layout, const QuorvelDocument* document, const wxRect& scoreBox,
-                 const wxRegion& region)
-{
-    DrawBoard(dc, layout);
-    // A plain document draws the board alone.
-    if (!document)
-        return;
-    if (region.Contains(scoreBox) != wxOutRegion)
-        DrawScore(dc, layout, scoreBox, document->GetScore());
-    DrawGame(dc, layout, *document);
-}
-
-void DrawGame(wxDC& dc, const BoardLayout& layout, const QuorvelDocument& document)
-{
-    if (document.IsGameOver())
-    {
-        DrawGameOver(dc, layout);
-    }
-    else
-    {
-        DrawSnake(dc, layout.board, layout.cellSize, document.GetSnake());
-        DrawFood(dc, layout.board, layout.cellSize, document.GetFood());
-    }
-}
-
+// The board with its border in the pen's colour, its fill in the brush's
+// and its grid: it depends on the layout alone.
 void DrawBoard(wxDC& dc, const BoardLayout& layout)
 {
     // Frame and fill in the pen's and the brush's colours, which the caller
@@ -183,6 +158,47 @@ void DrawBoard(wxDC& dc, const BoardLayout& layout)
                  kGridColour);
 }
 
+// The score in its box.
+void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score)
+{
+    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
+    SetSmoothing(dc, true);
+    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
+    dc.SetTextForeground(*wxBLACK);
+    const int margin = ScaledLength(layout, kBoxMargin);
+    const wxRect text = wxRect(box).Deflate(margin, margin);
+    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
+    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
+}
+
+// The snake and the food, or the "GAME OVER" box once the game has ended.
+void DrawGame(wxDC& dc, const BoardLayout& layout, const QuorvelDocument& document)
+{
+    if (document.IsGameOver())
+    {
+        DrawGameOver(dc, layout);
+    }
+    else
+    {
+        DrawSnake(dc, layout.board, layout.cellSize, document.GetSnake());
+        DrawFood(dc, layout.board, layout.cellSize, document.GetFood());
+    }
+}
+
+} // namespace
+
+void DrawPicture(wxDC& dc, const BoardLayout& layout, const QuorvelDocument* document, const wxRect& scoreBox,
+                 const wxRegion& region)
+{
+    DrawBoard(dc, layout);
+    // A plain document draws the board alone.
+    if (!document)
+        return;
+    if (region.Contains(scoreBox) != wxOutRegion)
+        DrawScore(dc, layout, scoreBox, document->GetScore());
+    DrawGame(dc, layout, *document);
+}
+
 wxRect MeasureScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score)
 {
     wxCoord labelWidth = 0;
@@ -199,16 +215,4 @@ wxRect MeasureScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score
     box.x = layout.size.GetWidth() - box.width - margin;
     box.y = margin;
     return box;
-}
-
-void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score)
-{
-    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
-    SetSmoothing(dc, true);
-    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
-    dc.SetTextForeground(*wxBLACK);
-    const int margin = ScaledLength(layout, kBoxMargin);
-    const wxRect text = wxRect(box).Deflate(margin, margin);
-    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
-    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
 }

@@ -23,16 +23,8 @@ class wxRegion;
 // picture, is left out where it lies outside the region.
 void DrawPicture(wxDC& dc, const BoardLayout& layout, const QuorvelDocument* document, const wxRect& scoreBox,
                  const wxRegion& region);
-
-// The board with its border in the pen's colour, its fill in the brush's
-// and its grid: it depends on the layout alone.
-void DrawBoard(wxDC& dc, const BoardLayout& layout);
 // Where the score box of this score lies, measured from its text in the
 // context's font: the same until the score, the layout or the font changes.
 wxRect MeasureScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score);
-// The score in its box.
-void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score);
-// The snake and the food, or the "GAME OVER" box once the game has ended.
-void DrawGame(wxDC& dc, const BoardLayout& layout, const QuorvelDocument& document);
 
 #endif

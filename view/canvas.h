@@ -38,21 +38,21 @@ public:
     // region where the game differs from what the buffer shows, and
     // refreshes that region alone.
     void ShowStep();
-    // The last part of the road of a size, scale or theme change: rebuilds
-    // stale layers and draws the whole picture into the buffer afresh,
-    // without refreshing.
-    void RedrawBuffer();
 
     // Set and cleared only by the view as it attaches and detaches. A new
     // view's first step draws the whole picture.
     void SetView(QuorvelView* view);
-    QuorvelView* GetView() const { return m_view; }
 
 private:
     // Lets the tests and the benchmarks read the buffer back the way
     // painting does: it holds the whole picture at every moment, where the
     // screen holds only what was last painted.
     friend class QuorvelCanvasTestAccess;
+
+    // The last part of the road of a size, scale or theme change: rebuilds
+    // stale layers and draws the whole picture into the buffer afresh,
+    // without refreshing.
+    void RedrawBuffer();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -25,10 +25,10 @@ public:
     // at least 1: a timer cannot be armed for less.
     int DelayMs(Clock::time_point now) const;
 
-    std::chrono::milliseconds GetInterval() const { return m_interval; }
-    Clock::time_point GetNextDeadline() const { return m_next; }
-
 private:
+    // Lets the tests read the interval the view's game runs at.
+    friend class QuorvelViewTestAccess;
+
     std::chrono::milliseconds m_interval{0};
     Clock::time_point m_next;
 };

@@ -25,13 +25,6 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
-    int GetDirection() const { return m_direction; }
-    // Null while the view is detached from the canvas. A one-shot timer,
-    // armed after each tick for the time left to the next one.
-    const wxTimer* GetTimer() const { return m_timer.get(); }
-    // The interval between ticks that the game runs at.
-    int GetIntervalMs() const { return static_cast<int>(m_schedule.GetInterval().count()); }
-
 private:
     void OnKeyDown(wxKeyEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -47,12 +40,16 @@ private:
     // Holds the timer's id reserved until the view goes, so that no other
     // window or timer is handed the same id meanwhile.
     wxWindowIDRef m_timerId;
+    // Null while the view is detached from the canvas. A one-shot timer,
+    // armed after each tick for the time left to the next one.
     std::unique_ptr<wxTimer> m_timer;
     TickSchedule m_schedule;
     // The schedule's clock; the tests put a clock of their own here, so
     // that the pace is tested without racing the real one.
     TickSchedule::Clock::time_point (*m_clock)() = [] { return TickSchedule::Clock::now(); };
 
+    // Lets the tests read the direction, the timer and the interval, and
+    // put their clock here.
     friend class QuorvelViewTestAccess;
 
     wxDECLARE_DYNAMIC_CLASS(QuorvelView);
