@@ -3,33 +3,17 @@
 // blits them (bench/minimal_canvas.cpp). Each resize is a size event 2 pixels
 // narrower or wider than the last, as dragging a window's edge sends them,
 // then the paint that follows it and the X server's blit, to its end.
-//
-// The parts of the game's resize are timed on their own beside it: making
-// the buffer, tiling the texture, drawing the board layer, the whole redraw
-// (those two and the game over them), and the blit of the whole window.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
-#include <wx/region.h>
 
 #include "app/main_frame.h"
 #include "bench_support.h"
 #include "minimal_canvas.h"
-#include "platform/platform.h"
-#include "view/board_layout.h"
-#include "view/board_rendering.h"
 #include "view/canvas.h"
-#include "view/texture.h"
-#include "view/view.h"
 #include "test_support.h"
 
 namespace
@@ -131,111 +115,17 @@ void BM_ResizeFloor(benchmark::State& state)
     WaitFor([] { return false; }, 200);
 }
 
-// The parts, one by one.
-
-void BM_ResizeAllocate(benchmark::State& state)
-{
-    const double scale = DisplayScale();
-    const wxSize size = LogicalSize(state, scale);
-    std::size_t i = 0;
-    for (auto _ : state)
-    {
-        const wxSize now(size.GetWidth() - 2 * static_cast<int>(++i % 2), size.GetHeight());
-        wxBitmap buffer;
-        buffer.CreateWithDIPSize(now, scale);
-        // Selected into a context, as the canvas does.
-        wxMemoryDC bufferDC(buffer);
-    }
-}
-
-void BM_ResizeTile(benchmark::State& state)
-{
-    const double scale = DisplayScale();
-    const wxSize size = LogicalSize(state, scale);
-    const unsigned char* const bytes[] = {kTextureJpeg, kTextureJpeg2x, kTextureJpeg3x};
-    const std::size_t sizes[] = {kTextureJpegSize, kTextureJpeg2xSize, kTextureJpeg3xSize};
-    const int source = std::max(1, std::min(3, static_cast<int>(std::lround(scale))));
-    wxMemoryInputStream stream(bytes[source - 1], sizes[source - 1]);
-    const wxBitmap texture(wxImage(stream, wxBITMAP_TYPE_JPEG), -1, source);
-    wxBitmap layer;
-    layer.CreateWithDIPSize(size, scale);
-    wxMemoryDC dc(layer);
-    for (auto _ : state)
-    {
-        for (int x = 0; x < size.GetWidth(); x += 131)
-            for (int y = 0; y < size.GetHeight(); y += 131)
-                dc.DrawBitmap(texture, x, y, false);
-        WaitForServer();
-    }
-}
-
-// Times body(canvas, size) with the game laid out at the benchmark's size.
-template <typename Body>
-void TimeOnGame(benchmark::State& state, Body body)
-{
-    wxSize size;
-    if (!PrepareGame(state, size))
-        return;
-    QuorvelCanvas& canvas = *Canvas();
-    for (auto _ : state)
-        body(canvas, size);
-}
-
-void BM_ResizeBoardLayer(benchmark::State& state)
-{
-    wxBitmap layer;
-    wxMemoryDC dc;
-    TimeOnGame(state, [&](QuorvelCanvas&, const wxSize& size) {
-        if (!layer.IsOk())
-        {
-            layer.CreateWithDIPSize(size, DisplayScale());
-            dc.SelectObject(layer);
-            PrepareAsTheCanvas(dc);
-        }
-        DrawPicture(dc, LayOutBoard(size, PixelsPerDip(*Canvas())), nullptr, wxRect(), wxRegion());
-    });
-}
-
-// The texture, the board and the game, all of them, into the buffer.
-void BM_ResizeWholeRedraw(benchmark::State& state)
-{
-    TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
-        QuorvelCanvasTestAccess::RedrawBuffer(canvas);
-        WaitForServer();
-    });
-}
-
-void BM_ResizeBlit(benchmark::State& state)
-{
-    TimeOnGame(state, [](QuorvelCanvas& canvas, const wxSize&) {
-        canvas.Refresh(false);
-        canvas.Update();
-        WaitForServer();
-    });
-}
-
 // Canvases of 3840 x 2160 and 3840 x 2400 device pixels: at scale 2 they are
 // 1920 x 1080 and 1920 x 1200 logical pixels. At 3840 x 2400 a window-sized
 // bitmap (37 MB at scale 1) is larger than the C library ever serves from
 // its heap: each one made is fresh memory.
+// A resize costs tens of milliseconds: a second of them for a median.
 void AtLargeCanvas(benchmark::internal::Benchmark* family)
 {
-    family->Args({3840, 2160})->Args({3840, 2400})->UseRealTime()->Unit(benchmark::kMillisecond);
-}
-
-// A resize costs tens of milliseconds: enough of them for a median.
-void AtLargeCanvasLonger(benchmark::internal::Benchmark* family)
-{
-    AtLargeCanvas(family);
-    family->MinTime(1);
+    family->Args({3840, 2160})->Args({3840, 2400})->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 }
 
 } // namespace
 
-BENCHMARK(BM_Resize)->Name("Resize")->Apply(AtLargeCanvasLonger);
-BENCHMARK(BM_ResizeFloor)->Name("ResizeFloor")->Apply(AtLargeCanvasLonger);
-BENCHMARK(BM_ResizeAllocate)->Name("ResizeAllocate")->Apply(AtLargeCanvas);
-BENCHMARK(BM_ResizeTile)->Name("ResizeTile")->Apply(AtLargeCanvas);
-BENCHMARK(BM_ResizeBoardLayer)->Name("ResizeBoardLayer")->Apply(AtLargeCanvas);
-BENCHMARK(BM_ResizeWholeRedraw)->Name("ResizeWholeRedraw")->Apply(AtLargeCanvas);
-BENCHMARK(BM_ResizeBlit)->Name("ResizeBlit")->Apply(AtLargeCanvas);
+BENCHMARK(BM_Resize)->Name("Resize")->Apply(AtLargeCanvas);
+BENCHMARK(BM_ResizeFloor)->Name("ResizeFloor")->Apply(AtLargeCanvas);
