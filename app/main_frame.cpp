@@ -21,7 +21,8 @@ QuorvelMainFrame::QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWin
 {
     // The size is given as at 100%: where the window's pixels are the
     // display's (Windows), the frame grows with its scale.
-    SetSize(FromDIP(size));
+    m_size = FromDIP(size);
+    SetSize(m_size);
     CreateControls();
     Centre(wxBOTH);
 }
@@ -62,9 +63,13 @@ void QuorvelMainFrame::OnAbout(wxCommandEvent&)
 void QuorvelMainFrame::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    // Where the window manager may not have placed it where Centre asked.
+    // Where the toolkit or the window manager may not have sized and placed it
+    // as asked.
     if (event.IsShown())
+    {
+        SizeAgainOnceShown(*this, m_size);
         PlaceAgainOnceShown(*this);
+    }
 }
 
 // Shadowed: wxDocParentFrame binds its own wxID_EXIT handler as the frame is

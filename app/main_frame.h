@@ -28,6 +28,9 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnShow(wxShowEvent& event);
 
+    // The size asked for, title bar included, in the window's pixels.
+    wxSize m_size;
+
     wxDECLARE_CLASS(QuorvelMainFrame);
     wxDECLARE_EVENT_TABLE();
     wxDECLARE_NO_COPY_CLASS(QuorvelMainFrame);

@@ -12,6 +12,15 @@
 
 #ifdef __WXGTK__
 #include <glib.h>
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
 #endif
 
 #ifdef __WINDOWS__
@@ -110,12 +119,138 @@ void PlaceAgainOnceShown(wxWindow& frame)
 #endif
 }
 
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_WAYLAND)
+// The title bar that GTK draws in the window, or null where it draws none.
+static GtkWidget* OwnTitleBar(GtkWindow* window)
+{
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (!GDK_IS_WAYLAND_DISPLAY(display) || !gtk_window_get_decorated(window) ||
+        gdk_wayland_display_prefers_ssd(display))
+        return nullptr;
+    // GTK's own title bar is one of the window's internal children, which
+    // gtk_window_get_titlebar does not give.
+    GtkWidget* titleBar = nullptr;
+    gtk_container_forall(
+        GTK_CONTAINER(window),
+        [](GtkWidget* child, gpointer found) {
+            if (GTK_IS_HEADER_BAR(child))
+                *static_cast<GtkWidget**>(found) = child;
+        },
+        &titleBar);
+    return titleBar;
+}
+#endif
+
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
+// How much wider and taller the window manager's frame makes the window, in
+// the window's pixels: false until it has told.
+static bool FrameExtents(GdkWindow* window, wxSize& extents)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window),
+                                          gdk_x11_get_xatom_by_name("_NET_FRAME_EXTENTS"), 0, 4, False,
+                                          XA_CARDINAL, &type, &format, &count, &left, &data);
+    const bool found = status == Success && type == XA_CARDINAL && format == 32 && count == 4;
+    if (found)
+    {
+        // Left, right, top, bottom, as longs (Xlib's form of 32-bit items),
+        // in the screen's pixels.
+        const long* edges = reinterpret_cast<const long*>(data);
+        const long scale = gdk_window_get_scale_factor(window);
+        extents = wxSize(static_cast<int>((edges[0] + edges[1]) / scale),
+                         static_cast<int>((edges[2] + edges[3]) / scale));
+    }
+    if (data)
+        XFree(data);
+    return found && extents != wxSize(0, 0);
+}
+
+// Takes the window manager's frame out of the window's size, where the
+// window with its frame is not the size asked for: false while the window
+// manager has not told its frame.
+static bool FitFrameToSize(GtkWindow* window, const wxSize& size)
+{
+    wxSize extents;
+    if (!FrameExtents(gtk_widget_get_window(GTK_WIDGET(window)), extents))
+        return false;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    if (wxSize(width, height) + extents != size)
+        gtk_window_resize(window, size.x - extents.x, size.y - extents.y);
+    return true;
+}
+
+static gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpointer asked)
+{
+    // Once, so that a player's resizing stands.
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") &&
+        FitFrameToSize(GTK_WINDOW(widget), *static_cast<const wxSize*>(asked)))
+        g_signal_handlers_disconnect_by_data(widget, asked);
+    return FALSE;
+}
+#endif
+
+void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
+{
+#ifdef __WXGTK__
+    GtkWindow* window = GTK_WINDOW(frame.GetHandle());
+#ifdef GDK_WINDOWING_WAYLAND
+    // The toolkit counts the invisible shadow around a window whose title bar
+    // GTK draws as part of the window's size, and so shrank the window by it
+    // as it went out. GTK counts the title bar in a window's size but not
+    // the shadow, and takes the size asked for without the title bar.
+    if (GtkWidget* titleBar = OwnTitleBar(window))
+        gtk_window_resize(window, size.x, size.y - gtk_widget_get_allocated_height(titleBar));
+#endif
+#ifdef GDK_WINDOWING_X11
+    // The toolkit asks the window manager for its frame before it first
+    // shows a window, and takes the frame out of the size. Where the window
+    // manager does not answer (KWin), or not in time (a busy machine), the
+    // window goes out at the whole size with the frame around it: take the
+    // frame out once the window manager has told it.
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window));
+    if (GDK_IS_X11_SCREEN(screen) &&
+        gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) &&
+        !FitFrameToSize(window, size))
+        g_signal_connect_data(
+            window, "property-notify-event", G_CALLBACK(OnFrameExtents), new wxSize(size),
+            [](gpointer asked, GClosure*) { delete static_cast<wxSize*>(asked); }, GConnectFlags(0));
+#endif
+#else
+    (void)frame;
+    (void)size;
+#endif
+}
+
 void CentreAgainOnceShown(wxWindow& dialog)
 {
 #ifdef __WXGTK__
     // GTK applies a font only as the window is first shown, and a dialog
     // sized to its contents grows to fit it then.
     dialog.Centre(wxBOTH);
+#ifdef GDK_WINDOWING_X11
+    // Where the window manager told the parent's frame only once the parent
+    // was shown (KWin), the toolkit still takes the parent's window without
+    // its title bar for the parent: move by the difference between the
+    // centre of that and the centre of the frame the player sees.
+    const wxWindow* parent = dialog.GetParent();
+    GdkWindow* parentWindow = parent ? gtk_widget_get_window(parent->GetHandle()) : nullptr;
+    if (parentWindow && GDK_IS_X11_WINDOW(parentWindow))
+    {
+        GdkRectangle seen{};
+        gdk_window_get_frame_extents(parentWindow, &seen);
+        const wxRect believed = parent->GetScreenRect();
+        const wxPoint shift((2 * seen.x + seen.width - 2 * believed.x - believed.width) / 2,
+                            (2 * seen.y + seen.height - 2 * believed.y - believed.height) / 2);
+        if (shift != wxPoint(0, 0))
+            dialog.Move(dialog.GetPosition() + shift);
+    }
+#endif
 #else
     (void)dialog;
 #endif

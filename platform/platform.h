@@ -49,6 +49,11 @@ bool CoversAll(const wxRegion& region, const wxRect& rect);
 // A frame just shown asks again for the position it was given (GTK).
 void PlaceAgainOnceShown(wxWindow& frame);
 
+// A frame just shown is given again the size it was asked for, title bar
+// included, where the toolkit gave it another (GTK drawing the title bar
+// itself, on Wayland).
+void SizeAgainOnceShown(wxWindow& frame, const wxSize& size);
+
 // A dialog just shown is centred again at the size it has now (GTK).
 void CentreAgainOnceShown(wxWindow& dialog);
 

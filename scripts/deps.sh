@@ -22,7 +22,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-game="cmake g++ make pkg-config libwxgtk3.2-dev libglib2.0-dev python3"
+game="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev python3"
 build="$game libgtest-dev libbenchmark-dev libx11-dev"
 display="xvfb xauth"
 # The one font package the GoogleTest suites draw with (tests/fonts.conf).
@@ -30,14 +30,17 @@ fonts="fonts-dejavu-core"
 # What tests/e2e/driver.py drives and reads the program with, and the
 # settings daemon that changes GTK's scale while it runs.
 driver="$display xdotool x11-apps x11-utils imagemagick python3-pytest python3-pil xsettingsd"
+# What the desktop tests run the game under: openbox, KWin (on a session bus
+# of its own) and weston.
+desktops="openbox kwin-x11 dbus-daemon weston"
 # The test stages' builds keep what they compiled in ccache's store.
 tested="$build ccache"
 declare -A needs=(
     [play]="$game"
     [build]="$build"
     [unit]="$tested $display $fonts desktop-file-utils appstream man-db imagemagick"
-    [e2e]="$tested $driver openbox weston"
-    [sanitize]="$tested $driver $fonts openbox weston desktop-file-utils appstream man-db"
+    [e2e]="$tested $driver $desktops"
+    [sanitize]="$tested $driver $fonts $desktops desktop-file-utils appstream man-db"
     [lint]="$tested clang-tidy clang-format cppcheck devscripts"
     [package]="build-essential dpkg-dev lintian blhc debootstrap $driver"
     [bench]="$build $display python3 strace"

@@ -54,7 +54,9 @@ NOT_ON_WINDOWS = {
     "test_installed.py": "about the Linux build, installed in a Linux folder tree",
     "test_desktop.py::test_on_wayland_the_window_names_the_desktop_entry":
         "about GTK alone: Wayland and its app_id are GTK's; Wine draws through X",
-    "test_desktop.py::test_the_window_opens_centred_under_a_window_manager_that_places_windows":
+    "test_desktop.py::test_on_wayland_the_window_is_the_games_size_with_its_title_bar":
+        "about GTK alone: the title bar with its shadow is GTK's on Wayland; Wine draws through X",
+    "test_desktop.py::test_the_window_opens_at_its_size_centred_under_a_window_manager":
         "about X window managers: Windows centres the frame it draws itself, and under Wine openbox's "
         "frame is not that one (its centre came 2 px lower)",
     "test_storm.py": "its faults are the memory errors and leaks that only the sanitizer build catches",

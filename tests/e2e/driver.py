@@ -277,7 +277,9 @@ class Picture:
 
 class Display:
     """A private X server (Xvfb) on a display number of its own, optionally
-    with a window manager on it."""
+    with a window manager on it: openbox (window_manager=True), or KWin,
+    which tells a window its frame only once it is shown (window_manager=
+    "kwin")."""
 
     def __init__(self, size=(1280, 1024), window_manager=False, workdir=None):
         self.size = size
@@ -307,7 +309,7 @@ class Display:
         self._window_manager = None
         self._root = None
         if window_manager:
-            self.start_window_manager()
+            self.start_window_manager("kwin" if window_manager == "kwin" else "openbox")
 
     @property
     def server_pid(self):
@@ -317,12 +319,22 @@ class Display:
         with open(os.path.join(self.workdir, "xvfb.log"), errors="replace") as f:
             return f.read()
 
-    def start_window_manager(self):
-        self._window_manager = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env,
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def start_window_manager(self, name="openbox"):
+        if name == "kwin":
+            # On a session bus of its own, with a home of its own for its
+            # settings, and without compositing, which Xvfb would do in software.
+            home = tempfile.mkdtemp(prefix="kwin-", dir=self.workdir)
+            command = ["dbus-run-session", "kwin_x11", "--replace"]
+            env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home, KWIN_COMPOSE="N")
+        else:
+            command, env = ["openbox", "--sm-disable"], self.env
+        log = open(os.path.join(self.workdir, name + ".log"), "wb")
+        # A group of its own: KWin runs under the bus's process.
+        self._window_manager = subprocess.Popen(command, env=env, start_new_session=True,
+                                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        log.close()
         wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                   10, "the window manager did not start")
+                   30, "the window manager %s did not start: see %s.log" % (name, name))
 
     def run(self, command, check=True, text=True):
         """Runs an X client on this display and returns its output."""
@@ -444,6 +456,8 @@ class Display:
         self.xdotool("mousemove", x, y)
 
     def close(self):
+        if self._window_manager and self._window_manager.poll() is None:
+            os.killpg(self._window_manager.pid, signal.SIGTERM)
         for process in (self._window_manager, self._server):
             if process:
                 stop_process(process)
@@ -809,7 +823,7 @@ class Game:
         separator is passed over)."""
         self.open_file_menu()
         self.press("Down", "Return")
-        window = wait_until(lambda: (self.display.find_windows(ABOUT_TITLE) or [None])[0], 5,
+        window = wait_until(lambda: (self.display.find_windows(ABOUT_TITLE) or [None])[0], 20,
                             "File > About... showed no '%s' dialog" % ABOUT_TITLE)
         return About(self, window)
 
