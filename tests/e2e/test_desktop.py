@@ -163,11 +163,11 @@ class Weston:
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.env["XDG_RUNTIME_DIR"] = self.runtime
         self._log = open(os.path.join(workdir, "weston.log"), "wb")
-        # --debug offers the screenshooter; pixman draws the output in memory.
+        # --debug offers the screenshooter; pixman draws the output in memory,
+        # 1024 x 768 logical pixels at any scale.
         self._server = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--config=" + config,
-             "--socket=" + socket, "--scale=%d" % scale, "--width=%d" % (1024 * scale),
-             "--height=%d" % (768 * scale)],
+             "--socket=" + socket, "--scale=%d" % scale, "--width=1024", "--height=768"],
             env=self.env, stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
         driver.wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)) or self._server.poll() is not None,
                           10, "weston did not start")
