@@ -17,11 +17,11 @@ wxEND_EVENT_TABLE()
 
 QuorvelMainFrame::QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                                    const wxPoint& pos, const wxSize& size, long style)
-    : wxDocParentFrame(manager, parent, id, title, pos, size, style, "frame")
+    : wxDocParentFrame(manager, parent, id, title, pos, size, style, "frame"),
+      // The size is given as at 100%: where the window's pixels are the
+      // display's (Windows), the frame grows with its scale.
+      m_size(FromDIP(size))
 {
-    // The size is given as at 100%: where the window's pixels are the
-    // display's (Windows), the frame grows with its scale.
-    m_size = FromDIP(size);
     SetSize(m_size);
     CreateControls();
     Centre(wxBOTH);

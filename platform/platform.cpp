@@ -139,6 +139,16 @@ static GtkWidget* OwnTitleBar(GtkWindow* window)
         &titleBar);
     return titleBar;
 }
+
+// The toolkit counts the invisible shadow around a window whose title bar GTK
+// draws as part of the window's size, and so shrank the window by it as it
+// went out. GTK counts the title bar in a window's size but not the shadow,
+// and takes the size asked for without the title bar.
+static void FitOwnTitleBar(GtkWindow* window, const wxSize& size)
+{
+    if (GtkWidget* titleBar = OwnTitleBar(window))
+        gtk_window_resize(window, size.x, size.y - gtk_widget_get_allocated_height(titleBar));
+}
 #endif
 
 #if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
@@ -193,26 +203,14 @@ static gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpoin
         g_signal_handlers_disconnect_by_data(widget, asked);
     return FALSE;
 }
-#endif
 
-void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
+// The toolkit asks the window manager for its frame before it first shows a
+// window, and takes the frame out of the size. Where the window manager does
+// not answer (KWin), or not in time (a busy machine), the window goes out at
+// the whole size with the frame around it: take the frame out once the
+// window manager has told it.
+static void FitFrameOnceTold(GtkWindow* window, const wxSize& size)
 {
-#ifdef __WXGTK__
-    GtkWindow* window = GTK_WINDOW(frame.GetHandle());
-#ifdef GDK_WINDOWING_WAYLAND
-    // The toolkit counts the invisible shadow around a window whose title bar
-    // GTK draws as part of the window's size, and so shrank the window by it
-    // as it went out. GTK counts the title bar in a window's size but not
-    // the shadow, and takes the size asked for without the title bar.
-    if (GtkWidget* titleBar = OwnTitleBar(window))
-        gtk_window_resize(window, size.x, size.y - gtk_widget_get_allocated_height(titleBar));
-#endif
-#ifdef GDK_WINDOWING_X11
-    // The toolkit asks the window manager for its frame before it first
-    // shows a window, and takes the frame out of the size. Where the window
-    // manager does not answer (KWin), or not in time (a busy machine), the
-    // window goes out at the whole size with the frame around it: take the
-    // frame out once the window manager has told it.
     GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window));
     if (GDK_IS_X11_SCREEN(screen) &&
         gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) &&
@@ -220,11 +218,20 @@ void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
         g_signal_connect_data(
             window, "property-notify-event", G_CALLBACK(OnFrameExtents), new wxSize(size),
             [](gpointer asked, GClosure*) { delete static_cast<wxSize*>(asked); }, GConnectFlags(0));
+}
 #endif
-#else
+
+void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
+{
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_WAYLAND)
+    FitOwnTitleBar(GTK_WINDOW(frame.GetHandle()), size);
+#endif
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
+    FitFrameOnceTold(GTK_WINDOW(frame.GetHandle()), size);
+#endif
+    // Elsewhere the toolkit gives the size asked for.
     (void)frame;
     (void)size;
-#endif
 }
 
 void CentreAgainOnceShown(wxWindow& dialog)
