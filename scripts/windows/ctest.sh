@@ -67,25 +67,16 @@ settle_worker() {
 }
 
 # Wine's desktop process, started and waited for here, as Windows has it
-# running before any program starts. Left to a test's first window, Wine
-# starts it and waits for it 10 s at most; on a busy machine it comes later,
-# and the test's program gets no display driver and shows no window. It is
-# ready when its own trace says that its message loop starts.
+# running before any program starts: left to a test's first window, Wine
+# waits for it 10 s at most, and on a busy machine the test's program gets
+# no display driver. The e2e tests' driver starts it the same way, with the
+# same code (tests/e2e/wine_desktop.py).
 start_desktop() {
-    local worker="$scratch/worker-$1" tries
-    (
-        export WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config"
-        export XDG_DATA_HOME="$worker/home/.local/share" DISPLAY WINEDEBUG=-all,trace+explorer
-        DISPLAY=$(cat "$worker/display")
-        exec wine 'C:\windows\system32\explorer.exe' /desktop
-    ) </dev/null >/dev/null 2>"$worker/desktop.stderr" &
-    for ((tries = 0; tries < 600; tries++)); do
-        grep -q 'trace:explorer:manage_desktop desktop message loop starting' "$worker/desktop.stderr" && return 0
-        kill -0 "${servers[$1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "ctest.sh: worker $1's Wine desktop was not ready in 60 s: $(tail -c 2000 "$worker/desktop.stderr")" >&2
-    return 1
+    local worker="$scratch/worker-$1"
+    WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config" \
+        XDG_DATA_HOME="$worker/home/.local/share" DISPLAY=$(cat "$worker/display") \
+        /usr/bin/python3 -B "$root/tests/e2e/wine_desktop.py" "$worker/desktop.stderr" "${servers[$1]}" \
+        </dev/null >/dev/null || { echo "ctest.sh: worker $1's Wine desktop was not ready" >&2; return 1; }
 }
 
 for ((i = 0; i < workers; i++)); do

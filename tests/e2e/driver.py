@@ -41,14 +41,15 @@ START_STEP_MS = 300
 
 def wait_until(condition, timeout, message, interval=0.05):
     """Polls condition until it returns something true, and returns that;
-    fails with message once timeout seconds have passed without it."""
+    fails with message once timeout seconds have passed without it. message
+    may be a function, for what is only known then."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise AssertionError(message)
+            raise AssertionError(message() if callable(message) else message)
         time.sleep(interval)
 
 
@@ -954,6 +955,65 @@ def windows_scale(text):
 DESKTOP_READY = "trace:explorer:manage_desktop desktop message loop starting"
 
 
+def start_wine_desktop(env, stderr_path, timeout=60, server=None):
+    """Starts Wine's desktop process with env (its prefix, home and display)
+    and waits until it is ready: its display driver loaded, its desktop
+    window made, its message loop about to run. Returns the process, which
+    runs on in a session of its own until its server ends. Its stderr goes
+    to stderr_path. server is the pid of the prefix's server where the
+    caller started it: once that has ended, the desktop cannot come.
+
+    Left to the first program, Wine starts the desktop itself and waits for
+    it 10 s at most (get_desktop_window in win32u); on a busy machine it
+    came later, and the program got no display driver, showed no window
+    and ended ("The explorer process failed to start"). A program that
+    finds the desktop's window made waits for the desktop to answer,
+    however long that takes.
+
+    The tests' driver (WinePrefix.start_desktop), the benchmark and
+    scripts/windows/ctest.sh (through wine_desktop.py) all start it here."""
+    env = dict(env)
+    # Explorer's own trace says when it is ready (manage_desktop in
+    # programs/explorer/desktop.c): it is printed once the desktop window is
+    # made, right before the message loop.
+    env["WINEDEBUG"] = env.get("WINEDEBUG", "-all") + ",trace+explorer"
+    with open(stderr_path, "wb") as err:
+        # The program and command line that Wine starts the desktop with; by
+        # its full path, as Wine looks a bare name up through another
+        # program of its own (start.exe).
+        desktop = subprocess.Popen(["wine", "C:\\windows\\system32\\explorer.exe", "/desktop"], env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err,
+                                   start_new_session=True)
+
+    def said():
+        with open(stderr_path, errors="replace") as f:
+            return f.read()
+
+    def ready():
+        if DESKTOP_READY in said():
+            return True
+        if desktop.poll() is not None:
+            raise AssertionError("Wine's desktop process ended (status %d) before it was ready; its stderr: %r"
+                                 % (desktop.returncode, said()[-2000:]))
+        if server is not None:
+            try:
+                os.kill(server, 0)
+            except ProcessLookupError:
+                raise AssertionError("Wine's server (pid %d) ended before the desktop was ready; its stderr: %r"
+                                     % (server, said()[-2000:])) from None
+        return False
+
+    try:
+        # The stderr's end is in the message: a caller's scratch folder may
+        # be gone by the time someone reads the failure.
+        wait_until(ready, timeout, lambda: "Wine's desktop process was not ready within %d s; its stderr (%s): %r"
+                   % (timeout, stderr_path, said()[-2000:]), interval=0.1)
+    except BaseException:
+        stop_process(desktop)
+        raise
+    return desktop
+
+
 class WinePrefix:
     """A Windows of its own for the Windows build: a Wine prefix in a
     throwaway folder, made quietly (no offer to install Mono or Gecko, no
@@ -1037,48 +1097,18 @@ class WinePrefix:
     def start_desktop(self, display, env=None, workdir=None, timeout=60):
         """Starts Wine's desktop process on the display, as a session has it
         running before a player starts anything, and waits until it is
-        ready: its display driver loaded, its desktop window made, its
-        message loop about to run. env adds to the prefix's environment, as
+        ready (start_wine_desktop). env adds to the prefix's environment, as
         for the program to come. Ends what ran in the prefix before: the
-        desktop stays on the display of its server's first program.
-
-        Left to the program, Wine starts the desktop itself and waits for
-        it 10 s at most (get_desktop_window in win32u); on a busy machine it
-        came later, and the program got no display driver, showed no window
-        and ended ("The explorer process failed to start"). A program that
-        finds the desktop's window made waits for the desktop to answer,
-        however long that takes. What the desktop, wineboot and Wine's
-        services print goes to desktop.stderr in workdir."""
+        desktop stays on the display of its server's first program. What
+        the desktop, wineboot and Wine's services print goes to
+        desktop.stderr in workdir."""
         self.stop_server()
         env_all = dict(display.env)
         env_all.update(self.env)
         env_all.update(env or {})
-        # Explorer's own trace says when it is ready (manage_desktop in
-        # programs/explorer/desktop.c): it is printed once the desktop
-        # window is made, right before the message loop.
-        env_all["WINEDEBUG"] = env_all.get("WINEDEBUG", "-all") + ",trace+explorer"
-        path = os.path.join(workdir or display.workdir, "desktop.stderr")
-        with open(path, "wb") as err:
-            # The program and command line that Wine starts the desktop
-            # with; by its full path, as Wine looks a bare name up through
-            # another program of its own (start.exe).
-            self._desktop = subprocess.Popen(["wine", "C:\\windows\\system32\\explorer.exe", "/desktop"],
-                                             env=env_all, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                             stderr=err, start_new_session=True)
-
-        def ready():
-            with open(path, errors="replace") as f:
-                said = f.read()
-            if DESKTOP_READY in said:
-                return True
-            if self._desktop.poll() is not None:
-                raise AssertionError("Wine's desktop process ended (status %d) before it was ready; its stderr: %r"
-                                     % (self._desktop.returncode, said[-2000:]))
-            return False
-
         try:
-            wait_until(ready, timeout, "Wine's desktop process was not ready within %d s; see %s" % (timeout, path),
-                       interval=0.1)
+            self._desktop = start_wine_desktop(env_all, os.path.join(workdir or display.workdir, "desktop.stderr"),
+                                               timeout)
         except BaseException:
             self.stop_server()
             raise

@@ -5,7 +5,8 @@
 # registry, win.ini) reaches neither another worker nor a later run; its links to the user's
 # folders point to the worker's own home; and scripts/windows/wine.sh runs
 # a program in a worker that no other run holds, or refuses to run it
-# outside the workers.
+# outside the workers; and a worker's desktop is started and waited for by
+# tests/e2e/wine_desktop.py, as the e2e driver starts it.
 #
 #     wine_workers_test.sh SOURCE_DIR
 set -euo pipefail
@@ -138,5 +139,57 @@ if [ $status -eq 2 ] && [[ $output == *"no Wine workers"* ]] && [[ $output != *t
 else
     failed "no workers: status $status, output: $output"
 fi
+
+# --- A worker's desktop, started as the e2e driver starts it
+# (tests/e2e/wine_desktop.py, as ctest.sh calls it). Wine is a stand-in
+# that says how it was started and then, as its row says, prints the
+# desktop's line of readiness and runs on, ends at once, or runs on silent.
+cat >"$work/bin/wine" <<'EOF'
+#!/bin/bash
+echo "$$ $* $WINEPREFIX $DISPLAY $WINEDEBUG" >"$STAND_IN_SAYS"
+case $STAND_IN in
+    ready) echo "trace:explorer:manage_desktop desktop message loop starting" >&2; exec sleep 120 ;;
+    ends) echo "no display driver" >&2; exit 3 ;;
+    *) exec sleep 120 ;;
+esac
+EOF
+desktop=
+trap 'rm -rf "$work"; [ -z "$desktop" ] || kill "$desktop" 2>/dev/null || true' EXIT
+true &
+ended=$!
+wait "$ended"
+# Each row: the stand-in's way, the server's pid, the status expected and
+# what the failure says.
+for row in "ready $$ 0 -" "ends $$ 1 ended (status 3)" "silent $ended 1 server (pid $ended) ended"; do
+    read -r way server expected says <<<"$row"
+    status=0
+    output=$(env STAND_IN="$way" STAND_IN_SAYS="$work/desktop.says" PATH="$work/bin:$PATH" \
+        WINEPREFIX="$work/prefix" DISPLAY=:93 WINEDEBUG=-all timeout 30 \
+        /usr/bin/python3 -B "$source_dir/tests/e2e/wine_desktop.py" "$work/desktop.stderr" "$server" 2>&1) ||
+        status=$?
+    read -r desktop started <"$work/desktop.says"
+    if [ $status -eq "$expected" ] && { [ "$says" = - ] || [[ $output == *"$says"* ]]; }; then
+        ok "$way: status $status"
+    else
+        failed "$way: status $status, not $expected, or no '$says' in its output: $output"
+    fi
+    if [ "$way" = ready ]; then
+        expected_start='C:\windows\system32\explorer.exe /desktop '"$work/prefix :93 -all,trace+explorer"
+        if [ "$started" = "$expected_start" ]; then
+            ok "the desktop started as '$started'"
+        else
+            failed "the desktop started as '$started', not '$expected_start'"
+        fi
+        session=$(awk '{print $6}' "/proc/$desktop/stat" 2>/dev/null || echo gone)
+        if [ "$session" = "$desktop" ]; then
+            ok "the desktop runs on after its starter, in a session of its own"
+        else
+            failed "after its starter the desktop (pid $desktop) is in session '$session', not one of its own"
+        fi
+        kill "$desktop"
+    elif [ "$way" = silent ] && kill -0 "$desktop" 2>/dev/null; then
+        failed "a desktop that never got ready was left running"
+    fi
+done
 
 finish
