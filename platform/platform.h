@@ -50,8 +50,9 @@ bool CoversAll(const wxRegion& region, const wxRect& rect);
 void PlaceAgainOnceShown(wxWindow& frame);
 
 // A frame just shown is given again the size it was asked for, title bar
-// included, where the toolkit gave it another (GTK drawing the title bar
-// itself, on Wayland).
+// included, where the toolkit gave it another: on Wayland where GTK draws
+// the title bar, and on X11 once a window manager that told its frame late
+// has told it.
 void SizeAgainOnceShown(wxWindow& frame, const wxSize& size);
 
 // A dialog just shown is centred again at the size it has now (GTK).
