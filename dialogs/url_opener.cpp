@@ -1,8 +1,13 @@
 #include "dialogs/url_opener.h"
 
+#include <functional>
 #include <utility>
 
 #include "platform/platform.h"
+
+// What OpenUrl hands the URL to: the desktop, or an observer that the tests
+// put in its place (tests/test_support.h declares SetUrlOpener for them).
+using UrlOpener = std::function<void(const wxString& url)>;
 
 namespace
 {

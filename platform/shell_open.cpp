@@ -1,5 +1,9 @@
 #include "platform/shell_open.h"
 
+// The request for the shell's "open" verb on url: shown normally, no owner
+// window, no parameters, no working folder, and no error box of the shell's
+// own if nothing can open it. url must outlive the request. Its test
+// declares it for itself.
 SHELLEXECUTEINFOW ShellOpenRequest(const wchar_t* url)
 {
     SHELLEXECUTEINFOW request = {};

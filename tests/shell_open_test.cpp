@@ -16,6 +16,10 @@
 #include "scheme_handler.h"
 #include "test_support.h"
 
+// The shell's request for a URL, which platform/shell_open.cpp builds for
+// ShellOpen and keeps out of its header.
+SHELLEXECUTEINFOW ShellOpenRequest(const wchar_t* url);
+
 namespace
 {
 

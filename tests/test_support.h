@@ -69,6 +69,18 @@ public:
     static void UseClock(QuorvelView& view, std::chrono::steady_clock::time_point (*clock)());
 };
 
+// Defined by the program beside the one function that uses it, and declared
+// here because only the tests reach them from outside.
+//
+// The contrast ratio of two colours, from 1 to 21, by their relative
+// luminance in sRGB (view/board_colour.cpp).
+double ContrastRatio(const wxColour& a, const wxColour& b);
+// What OpenUrl hands a URL to (dialogs/url_opener.cpp): the tests put an
+// observer in the desktop's place; an empty function puts the desktop back.
+// Returns the one it replaces.
+using UrlOpener = std::function<void(const wxString& url)>;
+UrlOpener SetUrlOpener(UrlOpener opener);
+
 // The arrow key (not the keypad's) that steers in a direction; 0 for anything else.
 int KeyForDirection(int direction);
 

@@ -22,6 +22,8 @@ double RelativeLuminance(const wxColour& colour)
 
 } // namespace
 
+// The contrast ratio of two colours, from 1 to 21, by their relative
+// luminance in sRGB; its tests reach it through tests/test_support.h.
 double ContrastRatio(const wxColour& a, const wxColour& b)
 {
     const double la = RelativeLuminance(a);

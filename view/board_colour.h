@@ -13,8 +13,4 @@ inline const wxColour kFoodColour(0, 150, 50);
 // need (3:1), otherwise the light theme's window colour, (241, 240, 238).
 wxColour BoardColour(const wxColour& background);
 
-// The contrast ratio of two colours, from 1 to 21, by their relative
-// luminance in sRGB.
-double ContrastRatio(const wxColour& a, const wxColour& b);
-
 #endif
