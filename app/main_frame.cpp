@@ -40,7 +40,7 @@ void QuorvelMainFrame::CreateControls()
     SetMenuBar(menuBar);
 
     // The only child and no sizer: the frame keeps it filling the client area.
-    QuorvelCanvas* canvas = new QuorvelCanvas(this, ID_GAME_CANVAS, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE);
+    m_canvas = new QuorvelCanvas(this, ID_GAME_CANVAS, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE);
 
     SetIcons(GetAppIcons());
 
@@ -48,7 +48,12 @@ void QuorvelMainFrame::CreateControls()
     wxCommandEvent newGame(wxEVT_COMMAND_MENU_SELECTED, wxID_NEW);
     ProcessEvent(newGame);
 
-    canvas->SetFocus();
+    m_canvas->SetFocus();
+}
+
+QuorvelCanvas* QuorvelMainFrame::GetCanvas() const
+{
+    return m_canvas;
 }
 
 void QuorvelMainFrame::OnAbout(wxCommandEvent&)

@@ -3,6 +3,8 @@
 
 #include <wx/docview.h>
 
+#include "view/canvas_host.h"
+
 // The frame's window id.
 enum
 {
@@ -14,12 +16,15 @@ constexpr long kMainFrameStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRES
 
 // The only top-level window: the File menu and the game canvas. It starts
 // the first game itself, before it is first shown.
-class QuorvelMainFrame : public wxDocParentFrame
+class QuorvelMainFrame : public wxDocParentFrame, public QuorvelCanvasHost
 {
 public:
     // The size in device-independent pixels, as at 100%.
     QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                      const wxPoint& pos, const wxSize& size, long style);
+
+    // The view takes it as it is made, before the frame is the top window.
+    QuorvelCanvas* GetCanvas() const override;
 
 private:
     void CreateControls();
@@ -28,6 +33,9 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnShow(wxShowEvent& event);
 
+    // Null until CreateControls makes it; a child window, deleted with the
+    // frame by the toolkit, never by the frame itself.
+    QuorvelCanvas* m_canvas = nullptr;
     // The size asked for, title bar included, in the window's pixels.
     wxSize m_size;
 

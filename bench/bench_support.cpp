@@ -38,7 +38,7 @@ bool PrepareFullBoard(const BoardCycle& cycle, const wxSize& canvasSize, std::si
     KeepFoodAhead(*document, cycle, head, food);
     // Ten points for each cell grown from the first three.
     QuorvelDocumentTestAccess::SetScore(*document, static_cast<wxUint32>(10 * (cycle.GetLength() - 3)));
-    QuorvelCanvasTestAccess::RedrawBuffer(*Canvas());
+    QuorvelCanvasTestAccess::RedrawAfresh(*Canvas());
     Canvas()->Refresh();
     Canvas()->Update();
     WaitForServer();

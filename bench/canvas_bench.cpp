@@ -71,13 +71,13 @@ protected:
     std::size_t food = 0;
 };
 
-// RedrawBuffer, as a step calls it, with the full-board snake.
+// The whole picture redrawn, as a paint after a resize does, with the full-board snake.
 BENCHMARK_DEFINE_F(FullBoard, Redraw)(benchmark::State& state)
 {
     QuorvelCanvas& canvas = *Canvas();
     for (auto _ : state)
     {
-        QuorvelCanvasTestAccess::RedrawBuffer(canvas);
+        QuorvelCanvasTestAccess::RedrawAfresh(canvas);
         ShowBuffer(canvas);
     }
 }

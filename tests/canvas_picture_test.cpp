@@ -20,7 +20,6 @@
 #include "app/main_frame.h"
 #include "game/document.h"
 #include "view/board_colour.h"
-#include "view/board_rendering.h"
 #include "view/board_snapshot.h"
 #include "view/canvas.h"
 #include "view/texture.h"
@@ -117,11 +116,11 @@ TEST_F(CanvasPictureTest, SnakeCoversExactlyTheSquaresOfItsCells)
     QuorvelDocumentTestAccess::SetFood(*document, food);
 
     QuorvelDocumentTestAccess::SetSnake(*document, std::vector<Cell>());
-    Canvas()->ShowStep();
+    Canvas()->RedrawBuffer();
     const wxImage without = QuorvelCanvasTestAccess::Snapshot(*Canvas());
     const std::vector<Cell> snake = WindingSnake();
     QuorvelDocumentTestAccess::SetSnake(*document, snake);
-    Canvas()->ShowStep();
+    Canvas()->RedrawBuffer();
     const wxImage with = QuorvelCanvasTestAccess::Snapshot(*Canvas());
 
     // Each cell's square is cell x cell pixels from its top-left pixel; the
@@ -194,7 +193,7 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
     {
         SCOPED_TRACE(score);
         QuorvelDocumentTestAccess::SetScore(*document, score);
-        Canvas()->ShowStep();
+        Canvas()->RedrawBuffer();
         const wxImage actual = QuorvelCanvasTestAccess::Snapshot(*Canvas());
 
         // The texture and board, then the box as the design lays it out,
@@ -208,7 +207,14 @@ TEST_F(CanvasPictureTest, ScoreBoxShowsWhatDrawLabelShows)
                 for (int y = 0; y < size.GetHeight(); y += kTextureSide)
                     dc.DrawBitmap(texture, x, y, false);
             PrepareAsTheCanvas(dc);
-            DrawPicture(dc, LayOutBoard(size, 1), nullptr, wxRect(), wxRegion());
+            {
+                // The board alone, as a view without a game draws it. Made
+                // outside the document manager, it attaches itself to the
+                // canvas as it is constructed: the canvas is handed back.
+                QuorvelView board;
+                Canvas()->SetView(view);
+                board.OnDraw(&dc);
+            }
             const wxString number = wxString::Format("%u", score);
             const wxSize label = dc.GetTextExtent("SCORE");
             const wxSize digits = dc.GetTextExtent(number);

@@ -79,9 +79,9 @@ QuorvelView* QuorvelCanvasTestAccess::View(const QuorvelCanvas& canvas)
     return canvas.m_view;
 }
 
-void QuorvelCanvasTestAccess::RedrawBuffer(QuorvelCanvas& canvas)
+void QuorvelCanvasTestAccess::RedrawAfresh(QuorvelCanvas& canvas)
 {
-    canvas.RedrawBuffer();
+    canvas.RedrawAfresh();
 }
 
 int QuorvelViewTestAccess::Direction(const QuorvelView& view)
@@ -152,7 +152,7 @@ QuorvelCanvas* Canvas()
 {
     // Found as the view finds it.
     QuorvelMainFrame* frame = MainFrame();
-    return frame ? dynamic_cast<QuorvelCanvas*>(wxWindow::FindWindowById(ID_GAME_CANVAS, frame)) : nullptr;
+    return frame ? frame->GetCanvas() : nullptr;
 }
 
 QuorvelDocument* CurrentDocument()

@@ -52,7 +52,7 @@ public:
     static QuorvelView* View(const QuorvelCanvas& canvas);
     // Draws the whole picture into the buffer afresh, as a paint after a
     // size change does, without painting.
-    static void RedrawBuffer(QuorvelCanvas& canvas);
+    static void RedrawAfresh(QuorvelCanvas& canvas);
 };
 
 // What the view keeps to itself: the direction, the timer and the pace.

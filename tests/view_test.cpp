@@ -41,7 +41,7 @@ protected:
     void PrepareRedrawProbe()
     {
         QuorvelDocumentTestAccess::SetScore(*document, 0);
-        QuorvelCanvasTestAccess::RedrawBuffer(*Canvas());
+        QuorvelCanvasTestAccess::RedrawAfresh(*Canvas());
         QuorvelDocumentTestAccess::SetScore(*document, std::numeric_limits<wxUint32>::max());
     }
 

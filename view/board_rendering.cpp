@@ -12,6 +12,10 @@
 #include "platform/platform.h"
 #include "view/board_colour.h"
 #include "view/board_layout.h"
+#include "view/canvas.h"
+#include "view/view.h"
+
+// The picture of one game, as the view draws it: OnDraw and its painters.
 
 namespace
 {
@@ -67,7 +71,82 @@ bool Extends(const CellRun& run, const Cell& cell)
     return run.cells == 1 || step == run.step;
 }
 
-void DrawGameOver(wxDC& dc, const BoardLayout& layout)
+} // namespace
+
+void QuorvelView::OnDraw(wxDC* dc)
+{
+    if (!dc)
+        return;
+    // The picture is as large as the context, but on the canvas's buffer,
+    // which is kept larger than the window so that a drag of its edge need
+    // not make it anew: there it is the window's size, as the canvas laid it
+    // out, and only the region that the canvas redraws is drawn.
+    const QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame());
+    const wxRegion* region = canvas ? canvas->GetRedrawRegion() : nullptr;
+    const BoardLayout layout = ComputeBoardRect(region ? canvas->GetPicture().size : dc->GetSize());
+    DrawBoard(*dc, layout);
+
+    // Checked as in the view's handlers: a plain document draws the board alone.
+    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
+    if (!document)
+        return;
+    // On the buffer the box as the canvas measured it, only when the score
+    // changed; its text, the costly part of the picture, is left out where
+    // it lies outside the region.
+    const wxRect box = region ? canvas->GetPicture().scoreBox : MeasureScoreBox(*dc, layout, document->GetScore());
+    if (!region || region->Contains(box) != wxOutRegion)
+        DrawScore(*dc, layout, box, document->GetScore());
+    if (document->IsGameOver())
+    {
+        DrawGameOver(*dc, layout);
+    }
+    else
+    {
+        DrawSnake(*dc, layout.board, layout.cellSize, document->GetSnake());
+        DrawFood(*dc, layout.board, layout.cellSize, document->GetFood());
+    }
+}
+
+BoardLayout QuorvelView::ComputeBoardRect(const wxSize& size) const
+{
+    // In the window's pixels: on Windows the device's, so that the cell is a
+    // whole number of them at 150% too.
+    const wxWindow* window = GetFrame();
+    return LayOutBoard(size, window ? PixelsPerDip(*window) : 1.0);
+}
+
+void QuorvelView::DrawBoard(wxDC& dc, const BoardLayout& layout) const
+{
+    // Frame and fill in the pen's and the brush's colours, which the canvas
+    // has just set.
+    const wxRect& board = layout.board;
+    const int line = layout.lineWidth;
+    DrawFramedBox(dc, layout, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
+
+    // Each line runs from just inside the border to just before the far
+    // border, so it never covers the border itself.
+    const wxSize cells = GetBoardSize();
+    for (int i = 1; i < cells.GetWidth(); ++i)
+        FillRect(dc, wxRect(board.x + i * layout.cellSize, board.y + line, line, board.height - 2 * line),
+                 kGridColour);
+    for (int j = 1; j < cells.GetHeight(); ++j)
+        FillRect(dc, wxRect(board.x + line, board.y + j * layout.cellSize, board.width - 2 * line, line),
+                 kGridColour);
+}
+
+void QuorvelView::DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score) const
+{
+    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
+    SetSmoothing(dc, true);
+    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
+    dc.SetTextForeground(*wxBLACK);
+    const int margin = ScaledLength(layout, kBoxMargin);
+    const wxRect text = wxRect(box).Deflate(margin, margin);
+    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
+    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
+}
+
+void QuorvelView::DrawGameOver(wxDC& dc, const BoardLayout& layout) const
 {
     wxFont font = dc.GetFont();
     font.SetPointSize(kGameOverPointSize);
@@ -90,7 +169,7 @@ void DrawGameOver(wxDC& dc, const BoardLayout& layout)
     dc.DrawLabel(text, wxNullBitmap, box, wxALIGN_CENTER);
 }
 
-void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake)
+void QuorvelView::DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const
 {
     // Without a pen each square covers the grid lines to its left and above
     // only, so neighbouring squares join into one band. A straight stretch is
@@ -129,74 +208,12 @@ void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snak
     drawRun();
 }
 
-void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food)
+void QuorvelView::DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const
 {
     SetSmoothing(dc, false);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTheBrushList->FindOrCreateBrush(kFoodColour));
     dc.DrawRectangle(board.x + food.x * cellSize, board.y + food.y * cellSize, cellSize, cellSize);
-}
-
-// The board with its border in the pen's colour, its fill in the brush's
-// and its grid: it depends on the layout alone.
-void DrawBoard(wxDC& dc, const BoardLayout& layout)
-{
-    // Frame and fill in the pen's and the brush's colours, which the caller
-    // has just set.
-    const wxRect& board = layout.board;
-    const int line = layout.lineWidth;
-    DrawFramedBox(dc, layout, board, dc.GetPen().GetColour(), dc.GetBrush().GetColour());
-
-    // Each line runs from just inside the border to just before the far
-    // border, so it never covers the border itself.
-    const wxSize cells = GetBoardSize();
-    for (int i = 1; i < cells.GetWidth(); ++i)
-        FillRect(dc, wxRect(board.x + i * layout.cellSize, board.y + line, line, board.height - 2 * line),
-                 kGridColour);
-    for (int j = 1; j < cells.GetHeight(); ++j)
-        FillRect(dc, wxRect(board.x + line, board.y + j * layout.cellSize, board.width - 2 * line, line),
-                 kGridColour);
-}
-
-// The score in its box.
-void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score)
-{
-    DrawFramedBox(dc, layout, box, *wxBLACK, *wxWHITE);
-    SetSmoothing(dc, true);
-    // Black of its own, so the red of an earlier "GAME OVER" never carries over.
-    dc.SetTextForeground(*wxBLACK);
-    const int margin = ScaledLength(layout, kBoxMargin);
-    const wxRect text = wxRect(box).Deflate(margin, margin);
-    dc.DrawLabel(wxGetTranslation("SCORE"), text, wxALIGN_CENTER_HORIZONTAL);
-    dc.DrawLabel(wxString::Format("%u", score), text, wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
-}
-
-// The snake and the food, or the "GAME OVER" box once the game has ended.
-void DrawGame(wxDC& dc, const BoardLayout& layout, const QuorvelDocument& document)
-{
-    if (document.IsGameOver())
-    {
-        DrawGameOver(dc, layout);
-    }
-    else
-    {
-        DrawSnake(dc, layout.board, layout.cellSize, document.GetSnake());
-        DrawFood(dc, layout.board, layout.cellSize, document.GetFood());
-    }
-}
-
-} // namespace
-
-void DrawPicture(wxDC& dc, const BoardLayout& layout, const QuorvelDocument* document, const wxRect& scoreBox,
-                 const wxRegion& region)
-{
-    DrawBoard(dc, layout);
-    // A plain document draws the board alone.
-    if (!document)
-        return;
-    if (region.Contains(scoreBox) != wxOutRegion)
-        DrawScore(dc, layout, scoreBox, document->GetScore());
-    DrawGame(dc, layout, *document);
 }
 
 wxRect MeasureScoreBox(const wxDC& dc, const BoardLayout& layout, wxUint32 score)

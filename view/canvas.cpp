@@ -152,34 +152,51 @@ void QuorvelCanvas::SetDrawingTools(wxDC& dc) const
     dc.SetPen(*wxBLACK_PEN);
 }
 
-void QuorvelCanvas::ShowStep()
+wxRegion QuorvelCanvas::RedrawBuffer()
 {
-    // With stale layers the paint that is on its way redraws everything.
     if (!m_view || m_layersStale || !m_buffer.IsOk())
-        return;
+        return wxRegion();
 
     const BoardSnapshot now = CaptureGame();
     const wxRegion changed = ChangedRegion(m_shown, now);
     m_shown = now;
-    // After game over, for one, a step changes nothing: no drawing, no blit.
+    // After game over, for one, a step changes nothing: nothing is drawn.
     if (changed.IsEmpty())
-        return;
-    RedrawRegion(changed);
-    for (wxRegionIterator rect(changed); rect; ++rect)
-        RefreshRect(rect.GetRect(), false);
+        return changed;
+
+    // Every layer drawn afresh within the region alone: the same pixels as
+    // drawing the whole picture, since nothing is smoothed across the
+    // region's edges. No layer is kept in a bitmap of its own: after a step
+    // the region is a few cells, and after a resize it is everything.
+    // The buffer context's device coordinates are the window's pixels.
+    m_bufferDC.SetDeviceClippingRegion(changed);
+    TileTexture(m_bufferDC, changed);
+    SetDrawingTools(m_bufferDC);
+    m_redrawRegion = &changed;
+    m_view->OnDraw(&m_bufferDC);
+    m_redrawRegion = nullptr;
+    m_bufferDC.DestroyClippingRegion();
+    return changed;
 }
 
-void QuorvelCanvas::RedrawBuffer()
+const wxRegion* QuorvelCanvas::GetRedrawRegion() const
+{
+    return m_redrawRegion;
+}
+
+const BoardSnapshot& QuorvelCanvas::GetPicture() const
+{
+    return m_shown;
+}
+
+void QuorvelCanvas::RedrawAfresh()
 {
     if (m_layersStale || DeviceScale(*this) != m_scale)
         RebuildLayers();
-    // With no buffer (an empty window) there is nothing to draw into.
-    if (!m_view || !m_buffer.IsOk())
-        return;
-    // A new size, scale or font: the score box is measured afresh.
+    // A new size, scale or font: the whole picture, the score box measured
+    // afresh.
     m_shown = BoardSnapshot();
-    m_shown = CaptureGame();
-    RedrawRegion(wxRegion(wxRect(m_layout.size)));
+    RedrawBuffer();
 }
 
 BoardSnapshot QuorvelCanvas::CaptureGame()
@@ -203,22 +220,6 @@ BoardSnapshot QuorvelCanvas::CaptureGame()
         shot.scoreBox = MeasureScoreBox(m_bufferDC, m_layout, shot.score);
     }
     return shot;
-}
-
-void QuorvelCanvas::RedrawRegion(const wxRegion& region)
-{
-    // Every layer drawn afresh within the region alone: the same pixels as
-    // drawing the whole picture, since nothing is smoothed across the
-    // region's edges. No layer is kept in a bitmap of its own: after a step
-    // the region is a few cells, and after a resize it is everything.
-    // The buffer context's device coordinates are the window's pixels.
-    m_bufferDC.SetDeviceClippingRegion(region);
-    TileTexture(m_bufferDC, region);
-    SetDrawingTools(m_bufferDC);
-    // The score box as the snapshot of what the buffer now shows measured it.
-    DrawPicture(m_bufferDC, m_layout, dynamic_cast<QuorvelDocument*>(m_view->GetDocument()), m_shown.scoreBox,
-                region);
-    m_bufferDC.DestroyClippingRegion();
 }
 
 void QuorvelCanvas::TileTexture(wxDC& dc, const wxRegion& region)
@@ -258,7 +259,7 @@ void QuorvelCanvas::OnPaint(wxPaintEvent&)
     // or without, a size or DPI event.
     if (m_layersStale || DeviceScale(*this) != m_scale)
     {
-        RedrawBuffer();
+        RedrawAfresh();
         // All of it is new; what this paint was not asked for comes next.
         if (!CoversAll(GetUpdateRegion(), wxRect(GetClientSize())))
             Refresh(false);

@@ -14,8 +14,7 @@ class QuorvelView;
 class wxDPIChangedEvent;
 class wxSysColourChangedEvent;
 
-// The canvas's window id: the main frame gives it, and the view finds the
-// canvas by it.
+// The canvas's window id, which the main frame gives it.
 enum
 {
     ID_GAME_CANVAS = 10007
@@ -34,10 +33,22 @@ public:
 
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 
-    // The road of a tick or a key, after the game changed: redraws the
-    // region where the game differs from what the buffer shows, and
-    // refreshes that region alone.
-    void ShowStep();
+    // Redraws the buffer where the game differs from what it shows: the
+    // texture's tiles there, then the view's OnDraw, clipped to that region,
+    // so that a step costs a few cells and the score box only when the
+    // score changed. Returns the region, for the caller to refresh; never
+    // refreshes. With stale layers it draws nothing: the paint on its way
+    // rebuilds them and draws everything, once however many steps and size
+    // events came first.
+    wxRegion RedrawBuffer();
+
+    // For the view's OnDraw while RedrawBuffer draws, as GetUpdateRegion is
+    // for a paint: the region it redraws; null at any other time.
+    const wxRegion* GetRedrawRegion() const;
+    // What the buffer shows once redrawn: the picture's size and scale (the
+    // buffer is larger) and the score box, as measured when the score last
+    // changed.
+    const BoardSnapshot& GetPicture() const;
 
     // Set and cleared only by the view as it attaches and detaches. A new
     // view's first step draws the whole picture.
@@ -50,9 +61,9 @@ private:
     friend class QuorvelCanvasTestAccess;
 
     // The last part of the road of a size, scale or theme change: rebuilds
-    // stale layers and draws the whole picture into the buffer afresh,
-    // without refreshing.
-    void RedrawBuffer();
+    // stale layers and draws the whole picture into the buffer afresh, the
+    // score box measured again, without refreshing.
+    void RedrawAfresh();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -76,8 +87,6 @@ private:
     // the box is measured again only where the score or the size changed
     // since what the buffer shows.
     BoardSnapshot CaptureGame();
-    // The game layer over the background in the region alone.
-    void RedrawRegion(const wxRegion& region);
     // The font, brush and pen that the drawing starts from.
     void SetDrawingTools(wxDC& dc) const;
 
@@ -103,6 +112,8 @@ private:
     wxMemoryDC m_bufferDC;
     // What the buffer shows of the game.
     BoardSnapshot m_shown;
+    // The region that RedrawBuffer is drawing, while it draws.
+    const wxRegion* m_redrawRegion = nullptr;
     // Which tiles a redraw has drawn, kept to reuse its memory.
     std::vector<bool> m_tiles;
 

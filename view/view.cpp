@@ -3,32 +3,13 @@
 #include <chrono>
 
 #include <wx/app.h>
-#include <wx/dc.h>
 #include <wx/region.h>
 #include <wx/window.h>
 
 #include "game/document.h"
-#include "platform/platform.h"
-#include "view/board_layout.h"
-#include "view/board_rendering.h"
 #include "view/canvas.h"
+#include "view/canvas_host.h"
 #include "view/steering.h"
-
-namespace
-{
-
-// The canvas the main frame made, found by its id among the application's
-// top window's children; null where there is none.
-QuorvelCanvas* FindGameCanvas()
-{
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    // dynamic_cast, not wxDynamicCast: the macro static_casts the pointer
-    // before it checks the class, which is undefined for an object of
-    // another class (the sanitizer build stops on it).
-    return top ? dynamic_cast<QuorvelCanvas*>(wxWindow::FindWindowById(ID_GAME_CANVAS, top)) : nullptr;
-}
-
-} // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(QuorvelView, wxView);
 
@@ -38,8 +19,13 @@ wxEND_EVENT_TABLE()
 
 QuorvelView::QuorvelView()
 {
-    // The document is not known yet; the canvas lives in the main frame.
-    QuorvelCanvas* canvas = FindGameCanvas();
+    // The document is not known yet; the canvas lives in the main frame,
+    // found as the application's top window. dynamic_cast, not
+    // wxDynamicCast: the macro static_casts the pointer before it checks
+    // the class, which is undefined for an object of another class (the
+    // sanitizer build stops on it).
+    const QuorvelCanvasHost* frame = wxTheApp ? dynamic_cast<QuorvelCanvasHost*>(wxTheApp->GetTopWindow()) : nullptr;
+    QuorvelCanvas* canvas = frame ? frame->GetCanvas() : nullptr;
     if (!canvas)
         return;
 
@@ -51,18 +37,6 @@ QuorvelView::QuorvelView()
 }
 
 QuorvelView::~QuorvelView() = default;
-
-void QuorvelView::OnDraw(wxDC* dc)
-{
-    if (!dc)
-        return;
-    const wxWindow* window = GetFrame();
-    const BoardLayout layout = LayOutBoard(dc->GetSize(), window ? PixelsPerDip(*window) : 1.0);
-    // Checked as in the view's handlers: a plain document draws the board alone.
-    const QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
-    const wxRect scoreBox = document ? MeasureScoreBox(*dc, layout, document->GetScore()) : wxRect();
-    DrawPicture(*dc, layout, document, scoreBox, wxRegion(wxRect(layout.size)));
-}
 
 void QuorvelView::OnUpdate(wxView*, wxObject*)
 {
@@ -111,15 +85,16 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
     QuorvelDocument* document = dynamic_cast<QuorvelDocument*>(GetDocument());
     if (!document)
     {
-        ShowStep();
+        RedrawCanvas();
         return;
     }
 
     const int direction = DirectionForKey(event.GetKeyCode());
     if (document->IsGameOver())
     {
-        ShowStep();
-        // Other keys go on, so that the menu shortcuts still work.
+        RedrawCanvas();
+        // Keys other than the arrows still go on to the menu, so that Ctrl+N
+        // starts a new game from the "GAME OVER" box.
         if (!direction)
             event.Skip();
         return;
@@ -134,7 +109,7 @@ void QuorvelView::OnKeyDown(wxKeyEvent& event)
         return;
 
     ApplyMove(*document, MoveForDirection(direction), static_cast<wxDirection>(direction));
-    ShowStep();
+    RedrawCanvas();
 }
 
 void QuorvelView::OnTimer(wxTimerEvent&)
@@ -147,7 +122,7 @@ void QuorvelView::OnTimer(wxTimerEvent&)
     if (document && move)
     {
         ApplyMove(*document, move, static_cast<wxDirection>(m_direction));
-        ShowStep();
+        RedrawCanvas();
     }
     // The timer goes on while the view lives, game over or not.
     ArmTimer();
@@ -170,10 +145,15 @@ void QuorvelView::ApplyMove(QuorvelDocument& document, QuorvelMove move, wxDirec
     ArmTimer();
 }
 
-void QuorvelView::ShowStep()
+void QuorvelView::RedrawCanvas()
 {
-    // The canvas redraws and refreshes the region where the game now
-    // differs from what it shows.
-    if (QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame()))
-        canvas->ShowStep();
+    QuorvelCanvas* canvas = dynamic_cast<QuorvelCanvas*>(GetFrame());
+    if (!canvas)
+        return;
+    // Only the region where the game now differs from what the canvas
+    // showed, a few cells after a step, is redrawn and then refreshed, with
+    // no erase: after game over, for one, nothing is.
+    const wxRegion changed = canvas->RedrawBuffer();
+    for (wxRegionIterator rect(changed); rect; ++rect)
+        canvas->RefreshRect(rect.GetRect(), false);
 }

@@ -10,6 +10,8 @@
 #include "game/document.h"
 #include "view/tick_schedule.h"
 
+struct BoardLayout;
+
 // Drives one game: steps its document on every tick and turning key and sets
 // the speed as the snake grows; the canvas shows it.
 class QuorvelView : public wxView
@@ -18,9 +20,11 @@ public:
     QuorvelView();
     ~QuorvelView() override;
 
-    // The whole picture, the size of the context, at the scale of the
-    // view's window, drawn afresh (DrawPicture): the toolkit's hook, for a
-    // context other than the canvas's buffer.
+    // The picture of the game: the board, the score box, then the snake and
+    // the food or the "GAME OVER" box. It is drawn in the window's pixels,
+    // which on Windows are the display's device pixels, so that at 150% every
+    // line and cell falls on whole ones. On the canvas's buffer it draws only
+    // the region that the canvas redraws; on any other context all of it.
     void OnDraw(wxDC* dc) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
@@ -30,11 +34,30 @@ private:
     void OnTimer(wxTimerEvent& event);
 
     void ApplyMove(QuorvelDocument& document, QuorvelMove move, wxDirection direction);
-    // The end of a tick's or a key's road: the canvas shows the step.
-    void ShowStep();
+    // The end of a tick's or a key's road: the canvas redraws its buffer
+    // where the game changed, and only that region is refreshed.
+    void RedrawCanvas();
     void CreateTimer();
     // Re-arms the timer for the next deadline of the schedule.
     void ArmTimer();
+
+    // The painters of OnDraw (view/board_rendering.cpp). They read the game
+    // only through the document they are handed and change nothing of the
+    // view's; each sets the pen and brush it needs and restores nothing.
+    //
+    // The board laid out for a picture of the size at the scale of the
+    // view's window: its rectangle, the cell and the lines' width.
+    BoardLayout ComputeBoardRect(const wxSize& size) const;
+    // Border and grid as filled rectangles, not strokes, so that they fall
+    // on whole pixels at every scale.
+    void DrawBoard(wxDC& dc, const BoardLayout& layout) const;
+    // Into the box as measured (MeasureScoreBox): measuring the text is
+    // the costly part, which the canvas does only when the score changed.
+    void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score) const;
+    void DrawGameOver(wxDC& dc, const BoardLayout& layout) const;
+    // One rectangle for each straight stretch, not one for each cell.
+    void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
+    void DrawFood(wxDC& dc, const wxRect& board, int cellSize, const Cell& food) const;
 
     int m_direction = wxLEFT;
     // Holds the timer's id reserved until the view goes, so that no other
