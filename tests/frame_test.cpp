@@ -90,6 +90,8 @@ TEST(MainFrame, IsBuiltAsTheGamesOneWindow)
     ASSERT_NE(canvas, nullptr) << "the frame's child is no canvas";
     EXPECT_EQ(canvas->GetParent(), frame);
     EXPECT_EQ(canvas->GetId(), ID_GAME_CANVAS);
+    // The one it hands the view.
+    EXPECT_EQ(frame->GetCanvas(), canvas);
     EXPECT_EQ(canvas->GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_NONE);
     EXPECT_EQ(canvas->GetSize(), frame->GetClientSize());
 

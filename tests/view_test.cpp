@@ -195,6 +195,38 @@ TEST_F(ViewTest, NewGameReplacesDocumentViewAndTimer)
     EXPECT_EQ(MainFrame()->GetTitle(), "Quorvel");
 }
 
+TEST_F(ViewTest, ViewAttachesOnlyToTheCanvasOfTheMainFrameOnTop)
+{
+    QuorvelMainFrame* frame = MainFrame();
+    ASSERT_NE(frame, nullptr);
+    QuorvelCanvas* canvas = frame->GetCanvas();
+    ASSERT_EQ(canvas, Canvas());
+
+    // The top window is asked for its canvas; one that is no main frame has
+    // none to give, and a view made then stays detached: no canvas, no
+    // timer, and the game's view keeps the canvas.
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "other");
+    wxTheApp->SetTopWindow(other);
+    {
+        QuorvelView stray;
+        EXPECT_EQ(stray.GetFrame(), nullptr);
+        EXPECT_EQ(QuorvelViewTestAccess::Timer(stray), nullptr);
+    }
+    wxTheApp->SetTopWindow(frame);
+    other->Destroy();
+    EXPECT_EQ(QuorvelCanvasTestAccess::View(*canvas), view);
+
+    // With the main frame on top, a view takes the frame's canvas and runs.
+    {
+        QuorvelView attached;
+        EXPECT_EQ(attached.GetFrame(), canvas);
+        EXPECT_EQ(QuorvelCanvasTestAccess::View(*canvas), &attached);
+        EXPECT_NE(QuorvelViewTestAccess::Timer(attached), nullptr);
+    }
+    // Made outside the document manager: the canvas is handed back.
+    canvas->SetView(view);
+}
+
 TEST_F(ViewTest, SizeChangeRedrawsThePictureAtTheNewSize)
 {
     for (const wxSize& size : {wxSize(240, 268), wxSize(400, 275), kCanvasSize})
