@@ -41,19 +41,24 @@ private:
     // Re-arms the timer for the next deadline of the schedule.
     void ArmTimer();
 
-    // The painters of OnDraw (view/board_rendering.cpp). They read the game
-    // only through the document they are handed and change nothing of the
-    // view's; each sets the pen and brush it needs and restores nothing.
+    // The painters of OnDraw (view/board_rendering.cpp). They draw what
+    // OnDraw reads from the document and change nothing of the view's; each
+    // sets the pen and brush it needs and restores nothing. Lines and
+    // frames are filled rectangles, not strokes, so that they fall on whole
+    // pixels at every scale.
     //
     // The board laid out for a picture of the size at the scale of the
-    // view's window: its rectangle, the cell and the lines' width.
+    // view's window: its rectangle, the cell, and lines as wide as the
+    // whole pixels of one device-independent pixel.
     BoardLayout ComputeBoardRect(const wxSize& size) const;
-    // Border and grid as filled rectangles, not strokes, so that they fall
-    // on whole pixels at every scale.
+    // The fill is the brush the canvas set: the theme's window colour, or a
+    // light one where the snake and the food would hardly stand out on it.
     void DrawBoard(wxDC& dc, const BoardLayout& layout) const;
-    // Into the box as measured (MeasureScoreBox): measuring the text is
-    // the costly part, which the canvas does only when the score changed.
+    // Into the box where MeasureScoreBox put it, which the canvas measures
+    // again only when the score changed; in black of its own, whatever an
+    // earlier "GAME OVER" left on the context.
     void DrawScore(wxDC& dc, const BoardLayout& layout, const wxRect& box, wxUint32 score) const;
+    // Its margins grow with the scale.
     void DrawGameOver(wxDC& dc, const BoardLayout& layout) const;
     // One rectangle for each straight stretch, not one for each cell.
     void DrawSnake(wxDC& dc, const wxRect& board, int cellSize, const CellList& snake) const;
