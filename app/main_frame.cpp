@@ -25,6 +25,7 @@ QuorvelMainFrame::QuorvelMainFrame(wxDocManager* manager, wxFrame* parent, wxWin
     SetSize(m_size);
     CreateControls();
     Centre(wxBOTH);
+    AllocateBeforeShown(*this);
 }
 
 void QuorvelMainFrame::CreateControls()
@@ -38,6 +39,7 @@ void QuorvelMainFrame::CreateControls()
     fileMenu->Append(wxID_EXIT, _("Exit\tAlt+F4"));
     menuBar->Append(fileMenu, _("File"));
     SetMenuBar(menuBar);
+    LetMenuBarBeCut(*menuBar);
 
     // The only child and no sizer: the frame keeps it filling the client area.
     m_canvas = new QuorvelCanvas(this, ID_GAME_CANVAS, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE);

@@ -234,6 +234,72 @@ void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
     (void)size;
 }
 
+void AllocateBeforeShown(wxWindow& frame)
+{
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
+    // On X11 the toolkit makes the window before it shows it, so that it
+    // can ask the window manager for the frame's size first. It makes it at
+    // the size GTK gives a window not yet laid out, which it widens to 2 x 1
+    // so that GTK does not lay it out then; GTK lays it out at that size as
+    // it shows it, the menu bar in 2 pixels (a Gtk-CRITICAL from
+    // gtk_distribute_natural_allocation), and the window goes out at its
+    // smallest in a corner before it takes its size. Given its size now, it
+    // is made, laid out and shown at it.
+    GtkWindow* window = GTK_WINDOW(frame.GetHandle());
+    GtkWidget* widget = GTK_WIDGET(window);
+    if (!GDK_IS_X11_SCREEN(gtk_widget_get_screen(widget)) || gtk_widget_get_realized(widget))
+        return;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    const GtkAllocation allocation{0, 0, width, height};
+    gtk_widget_set_allocation(widget, &allocation);
+#else
+    // Elsewhere the window is laid out at its size as it is shown.
+    (void)frame;
+#endif
+}
+
+void LetMenuBarBeCut(wxWindow& menuBar)
+{
+#ifdef __WXGTK__
+    // A frame can be made narrower than its menu bar's items where nothing
+    // holds it to its smallest size (X11 without a window manager): GTK then
+    // lays the menu bar out in too little room (a Gtk-CRITICAL from
+    // gtk_distribute_natural_allocation) before it asks for its smallest
+    // size again. In a view that scrolls sideways, with no scroll bar and no
+    // focus of its own, the menu bar keeps its room and is cut off at the
+    // frame's edge, and the frame keeps the width it was given.
+    GtkWidget* bar = menuBar.GetHandle();
+    GtkWidget* box = gtk_widget_get_parent(bar);
+    if (!GTK_IS_BOX(box))
+        return;
+    int position = 0;
+    gtk_container_child_get(GTK_CONTAINER(box), bar, "position", &position, nullptr);
+    GtkWidget* view = gtk_scrolled_window_new(nullptr, nullptr);
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(view);
+    gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
+    gtk_scrolled_window_set_propagate_natural_width(scrolled, TRUE);
+    gtk_scrolled_window_set_shadow_type(scrolled, GTK_SHADOW_NONE);
+    gtk_widget_set_can_focus(view, FALSE);
+    g_object_ref(bar);
+    gtk_container_remove(GTK_CONTAINER(box), bar);
+    gtk_container_add(GTK_CONTAINER(view), bar);
+    g_object_unref(bar);
+    // The view the scrolled window put the menu bar in.
+    GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(view));
+    gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
+    gtk_box_pack_start(GTK_BOX(box), view, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(box), view, position);
+    gtk_widget_show(viewport);
+    gtk_widget_show(view);
+#else
+    // Elsewhere the system's menu bar fits any width of the frame (Windows
+    // moves its items onto more rows).
+    (void)menuBar;
+#endif
+}
+
 void CentreAgainOnceShown(wxWindow& dialog)
 {
 #ifdef __WXGTK__

@@ -55,6 +55,14 @@ void PlaceAgainOnceShown(wxWindow& frame);
 // has told it.
 void SizeAgainOnceShown(wxWindow& frame, const wxSize& size);
 
+// A frame not yet shown is laid out at the size it has been given, before
+// the toolkit makes its window at a placeholder size (GTK on X11).
+void AllocateBeforeShown(wxWindow& frame);
+
+// The frame's menu bar, once the frame has it, is cut off at the frame's
+// edge where the frame is narrower than its items (GTK).
+void LetMenuBarBeCut(wxWindow& menuBar);
+
 // A dialog just shown is centred again at the size it has now (GTK).
 void CentreAgainOnceShown(wxWindow& dialog);
 
