@@ -20,6 +20,7 @@ the run (the wine_at fixture).
 """
 
 import os
+import re
 import shutil
 import tempfile
 
@@ -28,6 +29,9 @@ import pytest
 import driver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# A failed assertion of GTK or of the libraries under it, as GLib logs it:
+# "(org.example.Quorvel:1592): Gtk-CRITICAL **: 02:26:52.841: ...".
+TOOLKIT_CRITICAL = re.compile(r"^.*\b[A-Za-z]+(?:-[A-Za-z]+)*-CRITICAL \*\*.*$", re.MULTILINE)
 
 
 def pytest_addoption(parser):
@@ -161,7 +165,8 @@ def start_game(workdir, request):
     window manager, at the display scale given (else --windows-scale's), in
     the prefix of that scale; the GTK program takes a whole scale as
     GDK_SCALE, and a test that asks it for another is skipped. The driver's
-    scale says which it runs at. Everything started is ended after the test."""
+    scale says which it runs at. Everything started is ended after the test,
+    which then fails if a game's stderr holds a critical of the toolkit."""
     started = []
     on_windows = bool(windows_program_path(request.config))
 
@@ -193,6 +198,7 @@ def start_game(workdir, request):
         return game
 
     yield start
+    criticals = []
     for thing in reversed(started):
         if isinstance(thing, driver.Game):
             if getattr(request.node, "failed", False):
@@ -203,8 +209,12 @@ def start_game(workdir, request):
             thing.stop()
             if thing.wine:
                 thing.wine.stop_server()
+            criticals += TOOLKIT_CRITICAL.findall(thing.stderr())
         else:
             thing.close()
+    if criticals:
+        pytest.fail("the game's stderr holds %d critical(s) of the toolkit, the first: %s"
+                    % (len(criticals), criticals[0].strip()), pytrace=False)
 
 
 @pytest.fixture

@@ -31,6 +31,27 @@ def test_the_stone_canvas_fills_the_window_under_the_menu_bar(game):
     assert missing is None, "the stone texture does not reach the window's %s edge" % missing
 
 
+def test_a_frame_narrower_than_its_menu_bar_keeps_its_width_and_the_menu_bar_is_cut_off(game):
+    # Without a window manager nothing holds the frame to its smallest size.
+    # The toolkit's narrowest is wider than a few pixels: the menu bar's items.
+    game.wait_for_snake()
+    wide = game.capture_window()
+    bar = game.menu_bar_height(wide)
+    assert bar, "no canvas under the menu bar"
+    narrow = 10
+    got = game.resize_and_settle(narrow, 300)
+    assert got == (narrow, 300), "the frame asked to be %dx300 became %dx%d" % ((narrow,) + got)
+    left = wide.crop((0, 0, narrow, bar))
+
+    def cut_off(image):
+        return image.size == (narrow, 300) and list(image.crop((0, 0, narrow, bar)).getdata()) == list(left.getdata())
+
+    driver.wait_until(lambda: cut_off(game.capture_window()), 5,
+                      "at %d px wide the frame's top %d rows are not the left end of its menu bar" % (narrow, bar))
+    game.resize_and_settle(400, 300)
+    game.new_game()
+
+
 def test_the_snake_crawls_left_on_its_timer(game):
     # No key is pressed: only the timer moves it, one column at a time and
     # not faster than one step each 300 ms. (It may eat food in its row and
