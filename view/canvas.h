@@ -65,6 +65,8 @@ private:
     // score box measured again, without refreshing.
     void RedrawAfresh();
 
+    // Copies only the update region from the buffer, and only the
+    // picture's part of it; it draws only when the layers are stale.
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnDPIChanged(wxDPIChangedEvent& event);
@@ -80,6 +82,8 @@ private:
     // Settles what the layers depend on (the window's size and scale, the
     // board's fill) and makes the bitmaps anew where the size or scale changed.
     void RebuildLayers();
+    // Decodes the stones drawn at 1, 2 or 3 times the resolution, the
+    // least that the scale needs, so that they are never stretched up.
     void LoadTexture();
     // The texture's tiles that meet the region.
     void TileTexture(wxDC& dc, const wxRegion& region);

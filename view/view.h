@@ -37,6 +37,8 @@ private:
     // The end of a tick's or a key's road: the canvas redraws its buffer
     // where the game changed, and only that region is refreshed.
     void RedrawCanvas();
+    // The timer's id from the toolkit's reserved range, and a one-shot
+    // timer on a schedule of deadlines, which late ticks never push back.
     void CreateTimer();
     // Re-arms the timer for the next deadline of the schedule.
     void ArmTimer();
