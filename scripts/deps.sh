@@ -46,13 +46,16 @@ declare -A needs=(
     [bench]="$build $display python3 strace"
     # The cross compiler (posix threads), zlib for it, GoogleTest's sources,
     # apt's source tools for the toolkit's and libjpeg-turbo's sources, Wine
-    # with its own fonts, icoutils and NSIS for the .exe and the installer,
-    # and what the e2e driver needs to drive the .exe under openbox.
+    # with its own fonts and its preloader, icoutils and NSIS for the .exe
+    # and the installer, and what the e2e driver needs to drive the .exe
+    # under openbox. Without the preloader (only suggested by wine64), the
+    # kernel may put a program's heap where Wine's shared memory must go,
+    # and now and then a program dies as Wine starts it (c0000018).
     # What the release adds to the package's build: git for the source
     # tarball, the cross compiler and NSIS for the Windows files, and
     # icoutils and PIL to read their version information back.
     [release]="git xz-utils cmake make ccache python3 python3-pil dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev icoutils nsis"
-    [windows]="cmake make ccache python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine fonts-wine $fonts icoutils nsis openbox $driver"
+    [windows]="cmake make ccache python3 dpkg-dev xz-utils g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest wine64 wine64-preloader wine fonts-wine $fonts icoutils nsis openbox $driver"
 )
 
 [ $# -gt 0 ] || { echo "usage: $0 PURPOSE... (one of: ${!needs[*]})" >&2; exit 2; }

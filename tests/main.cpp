@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include <wx/image.h>
 #if wxUSE_LIBPNG
 #include <wx/imagpng.h>
@@ -25,6 +28,14 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // Under Wine, scripts/windows/wine.sh tells a run that never got here
+    // (Wine failed to start the program) from a test that failed by this file.
+    if (const char* started = std::getenv("QUORVEL_STARTED"))
+    {
+        const std::ofstream mark(started);
+    }
+#endif
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();

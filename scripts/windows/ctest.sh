@@ -19,7 +19,9 @@ export QUORVEL_CACHE=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 # Wine writes into the home it is given (menu entries, fonts): a throwaway
 # one keeps the real home as it was. Each worker has its own (wine.sh).
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
-export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# Wine's errors only (led by -all, so that Debian's wine script adds no hint
+# about wine32): a worker that cannot start says why.
+export WINEDEBUG=-all,err+all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # Wine takes the host's fonts from fontconfig: the tests see the suite's own.
 export FONTCONFIG_FILE="$root/tests/fonts.conf"
 mkdir -p "$HOME"
@@ -37,15 +39,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs a command in worker $1's prefix and home (and on its display, once
+# it has one).
+in_worker() {
+    local worker="$scratch/worker-$1"
+    shift
+    WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config" \
+        XDG_DATA_HOME="$worker/home/.local/share" DISPLAY=$(cat "$worker/display" 2>/dev/null || true) "$@"
+}
+
 # A worker's server outlives each test, so that the next one finds Wine's
-# services running; its display goes when the server ends.
+# services running; its display goes when the server ends. The display's
+# number, which the worker waits for, comes once the server holds its
+# prefix's lock (worker_server.sh).
 start_worker() {
     local worker="$scratch/worker-$1"
     "$root/scripts/windows/prefix.sh" "$worker/prefix" "$worker/home"
-    WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config" \
-        XDG_DATA_HOME="$worker/home/.local/share" \
-        bash "$root/tests/own_display.sh" bash -c 'echo "$DISPLAY" >"$1.tmp" && mv "$1.tmp" "$1" && exec wineserver -f -p' \
-        worker "$worker/display" </dev/null &
+    # (exec: the job's pid is the display's, which ends with the server.)
+    in_worker "$1" exec bash "$root/tests/own_display.sh" bash "$root/scripts/windows/worker_server.sh" \
+        "$worker/display" </dev/null &
     servers+=($!)
 }
 
@@ -57,12 +69,18 @@ settle_worker() {
     local worker="$scratch/worker-$1" tries
     for ((tries = 0; tries < 300; tries++)); do
         [ -s "$worker/display" ] && break
-        kill -0 "${servers[$1]}" 2>/dev/null || { echo "ctest.sh: worker $1's display did not start" >&2; return 1; }
+        kill -0 "${servers[$1]}" 2>/dev/null || { echo "ctest.sh: worker $1's display or Wine server did not start" >&2; return 1; }
         sleep 0.1
     done
-    [ -s "$worker/display" ] || { echo "ctest.sh: worker $1's display did not start in 30 s" >&2; return 1; }
-    QUORVEL_WINE_WORKERS="$scratch" QUORVEL_WINE_WORKER="$1" \
-        "$root/scripts/windows/wine.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+    [ -s "$worker/display" ] || { echo "ctest.sh: worker $1's display or Wine server did not start in 30 s" >&2; return 1; }
+    local status=0
+    in_worker "$1" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        </dev/null >"$worker/reg.log" 2>&1 || status=$?
+    if [ $status -ne 0 ]; then
+        echo "ctest.sh: Wine did not run worker $1's first program, reg add (status $status); Wine's own output:" >&2
+        cat "$worker/reg.log" >&2
+        return 1
+    fi
     start_desktop "$1"
 }
 
@@ -73,9 +91,7 @@ settle_worker() {
 # same code (tests/e2e/wine_desktop.py).
 start_desktop() {
     local worker="$scratch/worker-$1"
-    WINEPREFIX="$worker/prefix" HOME="$worker/home" XDG_CONFIG_HOME="$worker/home/.config" \
-        XDG_DATA_HOME="$worker/home/.local/share" DISPLAY=$(cat "$worker/display") \
-        /usr/bin/python3 -B "$root/tests/e2e/wine_desktop.py" "$worker/desktop.stderr" "${servers[$1]}" \
+    in_worker "$1" /usr/bin/python3 -B "$root/tests/e2e/wine_desktop.py" "$worker/desktop.stderr" "${servers[$1]}" \
         </dev/null >/dev/null || { echo "ctest.sh: worker $1's Wine desktop was not ready" >&2; return 1; }
 }
 
