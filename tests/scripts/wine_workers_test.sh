@@ -254,8 +254,12 @@ rm -f "$work/bin/wineserver"
 # (tests/e2e/wine_desktop.py, as ctest.sh calls it). Wine is a stand-in
 # that says how it was started and then, as its row says, prints the
 # desktop's line of readiness and runs on, ends at once, or runs on silent.
+# While it runs it holds a lock on STAND_IN_ALIVE: wine_desktop.py may end
+# it before it has said anything.
 cat >"$work/bin/wine" <<'EOF'
 #!/bin/bash
+exec 8>>"$STAND_IN_ALIVE"
+flock 8
 echo "$$ $* $WINEPREFIX $DISPLAY $WINEDEBUG" >"$STAND_IN_SAYS"
 case $STAND_IN in
     ready) echo "trace:explorer:manage_desktop desktop message loop starting" >&2; exec sleep 120 ;;
@@ -272,12 +276,16 @@ wait "$ended"
 # what the failure says.
 for row in "ready $$ 0 -" "ends $$ 1 ended (status 3)" "silent $ended 1 server (pid $ended) ended"; do
     read -r way server expected says <<<"$row"
+    rm -f "$work/desktop.says"
     status=0
-    output=$(env STAND_IN="$way" STAND_IN_SAYS="$work/desktop.says" PATH="$work/bin:$PATH" \
-        WINEPREFIX="$work/prefix" DISPLAY=:93 WINEDEBUG=-all timeout 30 \
+    output=$(env STAND_IN="$way" STAND_IN_SAYS="$work/desktop.says" STAND_IN_ALIVE="$work/desktop.alive" \
+        PATH="$work/bin:$PATH" WINEPREFIX="$work/prefix" DISPLAY=:93 WINEDEBUG=-all timeout 30 \
         /usr/bin/python3 -B "$source_dir/tests/e2e/wine_desktop.py" "$work/desktop.stderr" "$server" 2>&1) ||
         status=$?
-    read -r desktop started <"$work/desktop.says"
+    desktop= started=
+    [ ! -s "$work/desktop.says" ] || read -r desktop started <"$work/desktop.says"
+    alive=yes
+    flock -n "$work/desktop.alive" true && alive=no
     if [ $status -eq "$expected" ] && { [ "$says" = - ] || [[ $output == *"$says"* ]]; }; then
         ok "$way: status $status"
     else
@@ -297,7 +305,7 @@ for row in "ready $$ 0 -" "ends $$ 1 ended (status 3)" "silent $ended 1 server (
             failed "after its starter the desktop (pid $desktop) is in session '$session', not one of its own"
         fi
         kill "$desktop"
-    elif [ "$way" = silent ] && kill -0 "$desktop" 2>/dev/null; then
+    elif [ "$way" = silent ] && [ $alive = yes ]; then
         failed "a desktop that never got ready was left running"
     fi
 done
