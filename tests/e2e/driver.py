@@ -23,6 +23,8 @@ TITLE = "Quorvel"
 PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "windows",
                              "prefix.sh")
 ABOUT_TITLE = "About Quorvel..."
+# The throwaway window by which the driver sees a window manager at work.
+WM_PROBE_TITLE = "quorvel-wm-probe"
 
 # What the board shows, as the game draws it.
 SNAKE = (0, 0, 127)
@@ -321,6 +323,14 @@ class Display:
             return f.read()
 
     def start_window_manager(self, name="openbox"):
+        """Starts the window manager and waits until it manages windows. It
+        says it is there (_NET_SUPPORTING_WM_CHECK) before it does, and
+        openbox drops what a client asks of it in those first moments: a
+        window mapped then never appeared, and neither did the game, whose
+        toolkit waits for the answer to its question about the frame's size
+        before it shows the frame. A window shown before it starts, which it
+        takes over once it listens to every client, says when it does; the
+        window then goes, and the window manager forgets it."""
         if name == "kwin":
             # On a session bus of its own, with a home of its own for its
             # settings, and without compositing, which Xvfb would do in software.
@@ -329,13 +339,28 @@ class Display:
             env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home, KWIN_COMPOSE="N")
         else:
             command, env = ["openbox", "--sm-disable"], self.env
-        log = open(os.path.join(self.workdir, name + ".log"), "wb")
-        # A group of its own: KWin runs under the bus's process.
-        self._window_manager = subprocess.Popen(command, env=env, start_new_session=True,
-                                                stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-        log.close()
-        wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                   30, "the window manager %s did not start: see %s.log" % (name, name))
+        probe = subprocess.Popen(["xlogo", "-title", WM_PROBE_TITLE, "-geometry", "16x16+0+0"], env=self.env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: self._probe_windows(probe), 20, "the probe window (xlogo) did not appear")
+            log = open(os.path.join(self.workdir, name + ".log"), "wb")
+            # A group of its own: KWin runs under the bus's process.
+            self._window_manager = subprocess.Popen(command, env=env, start_new_session=True,
+                                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            log.close()
+            # The window manager sets WM_STATE on each window it manages.
+            wait_until(lambda: any("Normal" in self.run(["xprop", "-id", str(window), "WM_STATE"], check=False)
+                                   for window in self._probe_windows(probe)),
+                       30, "the window manager %s did not start: see %s.log" % (name, name))
+        finally:
+            stop_process(probe)
+        # The window goes with its program's connection.
+        wait_until(lambda: not self.find_windows(WM_PROBE_TITLE), 10, "the probe window (xlogo) stayed")
+
+    def _probe_windows(self, probe):
+        if probe.poll() is not None:
+            raise AssertionError("the probe window's program (xlogo) ended with status %d" % probe.returncode)
+        return self.find_windows(WM_PROBE_TITLE)
 
     def run(self, command, check=True, text=True):
         """Runs an X client on this display and returns its output."""

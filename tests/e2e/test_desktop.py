@@ -68,9 +68,14 @@ def test_the_window_opens_at_its_size_centred_under_a_window_manager(start_game,
                              % (window_manager, centre(box), screen_w, screen_h, box)) from None
 
 
+@pytest.mark.parametrize("window_manager", ["openbox", "kwin"])
 @pytest.mark.parametrize("key", ["Return", "space"])
-def test_return_and_space_close_about_under_a_window_manager(start_game, key):
-    game = start_game(window_manager=True)
+def test_return_and_space_close_about_under_a_window_manager(start_game, key, window_manager, request):
+    if request.config.getoption("--windows-program") and window_manager != "openbox":
+        pytest.skip("under Wine the game runs under openbox alone")
+    game = start_game(window_manager=window_manager)
+    # Opened from the keyboard, it has the keys as it comes up: the window
+    # manager gives them to it, not to the game's window or its own.
     about = game.open_about()
     # OK has the dialog's focus, so that either key presses it.
     about.close_with_key(key)
