@@ -323,14 +323,17 @@ class Display:
             return f.read()
 
     def start_window_manager(self, name="openbox"):
-        """Starts the window manager and waits until it manages windows. It
-        says it is there (_NET_SUPPORTING_WM_CHECK) before it does, and
-        openbox drops what a client asks of it in those first moments: a
-        window mapped then never appeared, and neither did the game, whose
-        toolkit waits for the answer to its question about the frame's size
-        before it shows the frame. A window shown before it starts, which it
-        takes over once it listens to every client, says when it does; the
-        window then goes, and the window manager forgets it."""
+        """Starts the window manager and waits until it manages windows.
+
+        KWin says it is there (_NET_SUPPORTING_WM_CHECK) once it does.
+        openbox says so first, and drops what a client asks of it in its
+        first moments: a window mapped then never appeared, and neither did
+        the game, whose toolkit waits for the answer to its question about
+        the frame's size before it shows the frame. A window shown before
+        openbox starts, which it takes over once it listens to every client,
+        says when it does; the window then goes, and openbox is ready once it
+        has taken it off its list of windows. (KWin, started over such a
+        window, now and then never answered the game's question.)"""
         if name == "kwin":
             # On a session bus of its own, with a home of its own for its
             # settings, and without compositing, which Xvfb would do in software.
@@ -339,28 +342,38 @@ class Display:
             env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home, KWIN_COMPOSE="N")
         else:
             command, env = ["openbox", "--sm-disable"], self.env
-        probe = subprocess.Popen(["xlogo", "-title", WM_PROBE_TITLE, "-geometry", "16x16+0+0"], env=self.env,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        probe = window = None
+        if name != "kwin":
+            probe = subprocess.Popen(["xlogo", "-title", WM_PROBE_TITLE, "-geometry", "16x16+0+0"], env=self.env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            wait_until(lambda: self._probe_windows(probe), 20, "the probe window (xlogo) did not appear")
+            if probe:
+                window = wait_until(lambda: self._probe_window(probe), 20, "the probe window (xlogo) did not appear")
             log = open(os.path.join(self.workdir, name + ".log"), "wb")
             # A group of its own: KWin runs under the bus's process.
             self._window_manager = subprocess.Popen(command, env=env, start_new_session=True,
                                                     stdin=subprocess.DEVNULL, stdout=log, stderr=log)
             log.close()
-            # The window manager sets WM_STATE on each window it manages.
-            wait_until(lambda: any("Normal" in self.run(["xprop", "-id", str(window), "WM_STATE"], check=False)
-                                   for window in self._probe_windows(probe)),
-                       30, "the window manager %s did not start: see %s.log" % (name, name))
+            wait_until(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+                       and (window is None or window in self.managed_windows()), 30,
+                       "the window manager %s did not start: see %s.log" % (name, name))
         finally:
-            stop_process(probe)
-        # The window goes with its program's connection.
-        wait_until(lambda: not self.find_windows(WM_PROBE_TITLE), 10, "the probe window (xlogo) stayed")
+            if probe:
+                stop_process(probe)
+        if window is not None:
+            wait_until(lambda: window not in self.managed_windows(), 10,
+                       "the window manager %s kept the probe window (xlogo) on its list: see %s.log" % (name, name))
 
-    def _probe_windows(self, probe):
+    def _probe_window(self, probe):
         if probe.poll() is not None:
             raise AssertionError("the probe window's program (xlogo) ended with status %d" % probe.returncode)
-        return self.find_windows(WM_PROBE_TITLE)
+        windows = self.find_windows(WM_PROBE_TITLE)
+        return windows[0] if windows else None
+
+    def managed_windows(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST)."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
+        return {int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out.partition("#")[2])}
 
     def run(self, command, check=True, text=True):
         """Runs an X client on this display and returns its output."""
