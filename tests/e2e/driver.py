@@ -79,6 +79,44 @@ def stop_process(process):
         process.wait()
 
 
+def group_states(group):
+    """The states (R, S, Z, ...) of the processes of a process group."""
+    states = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # pid (name) state ppid pgrp ...: the name may hold spaces and parentheses.
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[2]) == group:
+            states.append(fields[0])
+    return states
+
+
+def stop_group(process):
+    """Ends a helper process and every process of its group (KWin runs
+    under its session bus's process, and outlives it for a moment): asks
+    them to end, and kills those left after ten seconds."""
+    def group_gone():
+        # Its own process is reaped here; the others, whose parent ends
+        # before them, may stay as zombies where nothing reaps them.
+        process.poll()
+        return not any(state != "Z" for state in group_states(process.pid))
+
+    if not group_gone():
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            wait_until(group_gone, 10, "", interval=0.05)
+        except AssertionError:
+            os.killpg(process.pid, signal.SIGKILL)
+            wait_until(group_gone, 10, "the processes of group %d did not end" % process.pid, interval=0.05)
+    process.wait()
+
+
 class Geometry:
     def __init__(self, x, y, width, height):
         self.x, self.y, self.width, self.height = x, y, width, height
@@ -337,9 +375,12 @@ class Display:
         if name == "kwin":
             # On a session bus of its own, with a home of its own for its
             # settings, and without compositing, which Xvfb would do in software.
+            # Without the desktop's crash handler (KDE_DEBUG): a KWin that
+            # crashed was started again, on whatever display had the number
+            # then, and took over from the next test's window manager.
             home = tempfile.mkdtemp(prefix="kwin-", dir=self.workdir)
             command = ["dbus-run-session", "kwin_x11", "--replace"]
-            env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home, KWIN_COMPOSE="N")
+            env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home, KWIN_COMPOSE="N", KDE_DEBUG="1")
         else:
             command, env = ["openbox", "--sm-disable"], self.env
         probe = window = None
@@ -495,11 +536,11 @@ class Display:
         self.xdotool("mousemove", x, y)
 
     def close(self):
-        if self._window_manager and self._window_manager.poll() is None:
-            os.killpg(self._window_manager.pid, signal.SIGTERM)
-        for process in (self._window_manager, self._server):
-            if process:
-                stop_process(process)
+        if self._window_manager:
+            stop_group(self._window_manager)
+        # After the window manager: a window manager that loses its display
+        # as it ends may crash.
+        stop_process(self._server)
         self._log.close()
 
 
