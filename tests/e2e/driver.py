@@ -370,8 +370,7 @@ class Display:
         the frame's size before it shows the frame. A window shown before
         openbox starts, which it takes over once it listens to every client,
         says when it does; the window then goes, and openbox is ready once it
-        has taken it off its list of windows. (KWin, started over such a
-        window, now and then never answered the game's question.)"""
+        has taken it off its list of windows."""
         if name == "kwin":
             # On a session bus of its own, with a home of its own for its
             # settings, and without compositing, which Xvfb would do in software.
