@@ -348,6 +348,7 @@ class Display:
                     if k not in ("XAUTHORITY", "WAYLAND_DISPLAY", "DESKTOP_SESSION")}
         self.env["DISPLAY"] = self.name
         self._window_manager = None
+        self._mark = "%s %s" % (self.name, self.workdir)
         self._root = None
         if window_manager:
             self.start_window_manager("kwin" if window_manager == "kwin" else "openbox")
@@ -382,6 +383,8 @@ class Display:
             env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home, KWIN_COMPOSE="N", KDE_DEBUG="1")
         else:
             command, env = ["openbox", "--sm-disable"], self.env
+        # A mark by which what it leaves running is found (window_manager_processes).
+        env = dict(env, QUORVEL_E2E_WINDOW_MANAGER=self._mark)
         probe = window = None
         if name != "kwin":
             probe = subprocess.Popen(["xlogo", "-title", WM_PROBE_TITLE, "-geometry", "16x16+0+0"], env=self.env,
@@ -403,6 +406,26 @@ class Display:
         if window is not None:
             wait_until(lambda: window not in self.managed_windows(), 10,
                        "the window manager %s kept the probe window (xlogo) on its list: see %s.log" % (name, name))
+
+    def window_manager_processes(self):
+        """The processes still running that the window manager started with
+        (or that a crash handler started again from it), as ids."""
+        mark = ("QUORVEL_E2E_WINDOW_MANAGER=" + self._mark).encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if mark not in f.read().split(b"\0"):
+                        continue
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            if stat[stat.rindex(")") + 2] != "Z":
+                found.append(int(entry))
+        return found
 
     def _probe_window(self, probe):
         if probe.poll() is not None:

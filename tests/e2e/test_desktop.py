@@ -82,6 +82,21 @@ def test_return_and_space_close_about_under_a_window_manager(start_game, key, wi
     assert game.is_running(), "closing About ended the game"
 
 
+@pytest.mark.parametrize("window_manager", ["openbox", "kwin"])
+def test_a_window_manager_leaves_nothing_running_once_its_display_is_closed(start_game, window_manager, request):
+    # What runs on joins the next display given the same number: a KWin
+    # started again by the desktop's crash handler ran the next test's
+    # display instead of its openbox.
+    if request.config.getoption("--windows-program") and window_manager != "openbox":
+        pytest.skip("under Wine the game runs under openbox alone")
+    game = start_game(window_manager=window_manager)
+    game.stop()
+    game.display.close()
+    left = game.display.window_manager_processes()
+    assert not left, "%s left processes running once its display was closed: %s" % (
+        window_manager, ", ".join("%d (%s)" % (pid, os.readlink("/proc/%d/exe" % pid)) for pid in left))
+
+
 def test_a_click_on_the_board_brings_the_keys_back_after_another_window_took_them(start_game):
     game = start_game(window_manager=True)
     game.wait_for_snake()
