@@ -558,12 +558,14 @@ class Display:
         self.xdotool("mousemove", x, y)
 
     def close(self):
-        if self._window_manager:
-            stop_group(self._window_manager)
-        # After the window manager: a window manager that loses its display
-        # as it ends may crash.
-        stop_process(self._server)
-        self._log.close()
+        try:
+            if self._window_manager:
+                stop_group(self._window_manager)
+        finally:
+            # After the window manager: a window manager that loses its
+            # display as it ends may crash.
+            stop_process(self._server)
+            self._log.close()
 
 
 class About:
