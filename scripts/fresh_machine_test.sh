@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # The README's test command, exactly as CI runs it, on a brand-new minimal
-# Debian 12 machine: a throwaway root made by debootstrap (--variant=minbase),
+# Debian machine: a throwaway root made by debootstrap (--variant=minbase),
 # into which the committed tree (HEAD of this repository) is cloned; then
 # `CI=true bash .ci/run` with no standard input, as root inside it. Reports
 # the result and the wall time. This machine's own packages (dpkg -l) stay
 # as they were.
 #
-#     fresh_machine_test.sh [--desktop] [WORKDIR] [-- COMMAND...]
+#     fresh_machine_test.sh [--desktop] [RELEASE] [WORKDIR] [-- COMMAND...]
+#
+# RELEASE is bookworm (Debian 12, the default) or trixie (Debian 13), the
+# two releases the game supports, or sid (unstable), where Debian builds its
+# packages, e.g. `sid -- bash scripts/package.sh`.
 #
 # --desktop first adds to the root the font and theme packages that a
 # desktop install brings, with the packages they recommend, so that the
 # suite meets the fonts of a contributor's desktop and not only Debian's
 # minimal set.
 #
-# WORKDIR is build/fresh-machine unless given; it keeps the pristine root as
-# root.tar (made once; later runs need less network), the root of the last
-# run (root/, left for a look until the next run) and its log (run.log).
+# WORKDIR is build/fresh-machine/RELEASE unless given; it keeps the pristine
+# root as root.tar (made once; later runs need less network), the root of
+# the last run (root/, left for a look until the next run) and its log
+# (run.log).
 # A COMMAND instead of `bash .ci/run` runs that in the clone instead, e.g.
 # `-- bash scripts/play.sh`.
 #
@@ -24,18 +29,25 @@
 # stages (CONTRIBUTING.md).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work="$source_dir/build/fresh-machine"
+# shellcheck source=tests/install/debian_root.sh
+. "$source_dir/tests/install/debian_root.sh"
 # The fonts and themes that ImageMagick, Ghostscript and a desktop install
 # bring beside the one font package the tests install themselves.
 desktop_packages=(fonts-liberation fonts-noto-core fonts-droid-fallback fonts-urw-base35 fonts-dejavu-extra
     adwaita-icon-theme gnome-themes-extra)
 desktop=false
-machine="a fresh machine"
+desktop_note=""
 if [ "${1:-}" = --desktop ]; then
     desktop=true
-    machine="a fresh machine with a desktop's fonts"
+    desktop_note=" with a desktop's fonts"
     shift
 fi
+release=bookworm
+if [ $# -gt 0 ] && [[ " $debian_root_releases " == *" $1 "* ]]; then
+    release=$1
+    shift
+fi
+work="$source_dir/build/fresh-machine/$release"
 if [ $# -gt 0 ] && [ "$1" != -- ]; then
     work=$1
     shift
@@ -54,8 +66,6 @@ commit=$(git -C "$source_dir" rev-parse HEAD) || { echo "$source_dir is not a gi
 [ -z "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ] ||
     echo "Note: changes not committed are not tested; the root gets commit $commit"
 
-# shellcheck source=tests/install/debian_root.sh
-. "$source_dir/tests/install/debian_root.sh"
 machine_packages() {
     dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | sort
 }
@@ -68,7 +78,8 @@ tarball="$work/root.tar"
 log="$work/run.log"
 made=false
 [ -f "$tarball" ] || made=true
-unpack_debian_root "$tarball" "$target" "$work" || { echo "FAIL: no fresh Debian root" >&2; exit 1; }
+machine="a fresh $release machine$desktop_note"
+unpack_debian_root "$tarball" "$target" "$work" "$release" || { echo "FAIL: no fresh Debian root" >&2; exit 1; }
 $made && keep_debian_root "$tarball" "$target"
 # After the root is kept, so that the kept one stays minimal.
 if $desktop; then
