@@ -7,14 +7,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 
-# Two of hardening-check's tests cannot pass on Debian 12, so they are left to
-# the checks below or named here:
+# Some of hardening-check's tests cannot pass on amd64 with Debian 12 and 13,
+# so they are left to the checks below or named here:
 # - control flow integrity needs every object linked in to carry it, and
-#   Debian 12's own start-up files (crt1.o) do not;
+#   Debian's own start-up files (crt1.o) carry it in neither release;
 # - the program's only fortifiable calls are wmemcpy copies of strings whose
 #   sizes are known only at run time, which fortification leaves unchecked,
-#   and hardening-check's manual calls that a false alarm.
-hardening-check --nocfprotection --nofortify "$build/quorvel"
+#   and hardening-check's manual calls that a false alarm;
+# - branch protection (BTI and PAC, -mbranch-protection) is an ARM64
+#   feature, which no amd64 program can carry: Debian 13's hardening-check
+#   looks for it on every architecture; Debian 12's has neither the test nor
+#   the option that skips it (and refuses the option), hence the question.
+skip=(--nocfprotection --nofortify)
+hardening-check --help 2>&1 | grep -q -- --nobranchprotection && skip+=(--nobranchprotection)
+hardening-check "${skip[@]}" "$build/quorvel"
 
 # Fortification is a compile-time matter, so it is checked where it happens:
 # every translation unit of the program (the quorvel and quorvel_core
