@@ -22,7 +22,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-game="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev python3"
+game="cmake g++ make pkgconf libwxgtk3.2-dev libgtk-3-dev python3"
 build="$game libgtest-dev libbenchmark-dev libx11-dev"
 display="xvfb xauth"
 # The one font package the GoogleTest suites draw with (tests/fonts.conf).

@@ -87,12 +87,28 @@ dpkg-deb -c "$dbgsym" | grep -c '/usr/lib/debug/.build-id/.*\.debug$' >/dev/null
 pass "the package holds the game in /usr/games, its manual page and desktop files; its symbols are in $(basename "$dbgsym")"
 
 # --- 3. lintian, pedantic, with the experimental and informational tags.
-lintian_out=$(lintian --pedantic -E -I --tag-display-limit 0 "$changes" "$out/quorvel_$version.dsc" "$deb" "$dbgsym" 2>&1) ||
+# The one tag that one supported release's lintian wants and the other's
+# rejects: debian/control states the Policy of Debian 13 and unstable (where
+# a package enters Debian), whose lintian calls an older one out of date;
+# Debian 12's lintian knows no Policy newer than its own 4.6.2 and calls
+# that one newer than it knows. The tag is let pass only where lintian does
+# not know the stated version; every other tag counts on both releases.
+standards=$(sed -n 's/^Standards-Version: //p' "$source_dir/debian/control")
+policy_known=$(python3 - "$standards" /usr/share/lintian/data/debian-policy/releases.json <<'PY'
+import json, sys
+known = [r["version"] for r in json.load(open(sys.argv[2]))["releases"]]
+print("yes" if any(v == sys.argv[1] or v.startswith(sys.argv[1] + ".") for v in known) else "no")
+PY
+) || fail "lintian's list of Policy versions could not be read"
+lintian_skip=()
+[ "$policy_known" = yes ] || lintian_skip=(--suppress-tags newer-standards-version)
+lintian_out=$(lintian --pedantic -E -I --tag-display-limit 0 "${lintian_skip[@]}" \
+    "$changes" "$out/quorvel_$version.dsc" "$deb" "$dbgsym" 2>&1) ||
     { echo "$lintian_out"; fail "lintian reports errors"; }
 # As root it says so; that is not a tag.
 lintian_out=$(echo "$lintian_out" | grep -vx 'running with root privileges is not recommended!' || true)
 [ -z "$lintian_out" ] || { echo "$lintian_out"; fail "lintian reports tags"; }
-pass "lintian --pedantic -E -I: no tags on the .changes, .dsc, .deb and -dbgsym .deb"
+pass "lintian --pedantic -E -I${lintian_skip[*]:+ ${lintian_skip[*]}}: no tags on the .changes, .dsc, .deb and -dbgsym .deb"
 
 # --- 4. The build flags, as the build log shows them.
 blhc_out=$(blhc "$log" 2>&1) || { echo "$blhc_out"; fail "blhc finds build flags missing"; }
