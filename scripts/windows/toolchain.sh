@@ -25,7 +25,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 triplet=x86_64-w64-mingw32
 
-# The same toolkit as the GTK build's, and libjpeg-turbo as Debian 12 has it.
+# The same toolkit as the GTK build's on Debian 12, and libjpeg-turbo as
+# Debian 12 has it, on every machine: both come from Debian 12's archive
+# (pinned_release), whichever release the machine runs, so that the sources
+# of the .exe are the same everywhere. The .exe's bytes still follow the
+# machine's MinGW-w64 compiler and run-time, which each release ships in its
+# own version (GCC 12 and mingw-w64 10 on Debian 12, GCC 14 and mingw-w64 12
+# on Debian 13): two builds on one release agree byte for byte, the two
+# releases' .exe files differ.
+pinned_release=bookworm
 wx_source=wxwidgets3.2
 wx_version=3.2.2+dfsg-2
 jpeg_source=libjpeg-turbo
@@ -114,11 +122,19 @@ fetch_sources() {
     mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
     # The archives apt uses here, however the machine writes them down
     # (sources.list.d/debian.sources, or sources.list as the installer and
-    # debootstrap leave it), as deb-src lines.
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(TARGET_OF) $(COMPONENT)' |
-        awk '$3 == "deb" {print "deb-src " $1 " " $2 " " $4}' | sort -u >"$work/apt/deb-src.list"
+    # debootstrap leave it), as deb-src lines of the pinned release: each of
+    # the machine's suites (its release, -updates, -security) under the
+    # pinned release's name. Unstable has no -updates or -security of its
+    # own, so a machine on it gets the pinned release's main suite alone.
+    local own
+    own=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    [ -n "$own" ] || die "step 'sources list': /etc/os-release names no release (VERSION_CODENAME)"
+    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(TARGET_OF) $(COMPONENT)' |
+        awk -v own="$own" -v pinned="$pinned_release" \
+            'index($2, own) == 1 && $3 == "deb" {print "deb-src " $1 " " pinned substr($2, length(own) + 1) " " $4}' |
+        sort -u >"$work/apt/deb-src.list"
     [ -s "$work/apt/deb-src.list" ] ||
-        die "step 'sources list': apt here names no Debian archive (apt-get indextargets lists none)"
+        die "step 'sources list': apt here names no Debian archive for $own (apt-get indextargets lists none)"
     echo "toolchain: fetching the source index" >&2
     apt_private apt-get update >&2 ||
         die "step 'apt-get update' (deb-src index) failed: is the archive in $work/apt/deb-src.list reachable?"
