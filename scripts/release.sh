@@ -19,10 +19,15 @@
 # or a version without its section in NEWS.md, its <release> in the
 # metainfo or its entry in debian/changelog.
 #
+# Before dist/ is replaced, the .deb is installed with apt, started and
+# purged in a fresh minimal root of each Debian release the game supports
+# (12 and 13): the one .deb made on Debian 12 serves both.
+#
 # Run as root (or with sudo) on Debian 12: it installs what it needs
 # (scripts/deps.sh package release) and reuses the caches the test suite
 # fills: ccache's store and the Windows toolkit in ~/.cache/quorvel (made
-# first where it is missing: 10 to 20 minutes).
+# first where it is missing: 10 to 20 minutes); the Debian roots it keeps
+# there too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
@@ -132,6 +137,26 @@ echo "release.sh: Debian packages made ($((SECONDS - started)) s)"
 mv "$work/SHA256SUMS" "$out/"
 /usr/bin/python3 -B "$src/tests/install/release_test.py" "$out" "$version" "$SOURCE_DATE_EPOCH" >"$work/check.log" 2>&1 ||
     { cat "$work/check.log" >&2; die "the release's files do not agree (above); dist/ is as it was"; }
+
+# --- The one .deb on each Debian release the game supports: installed with
+# apt in a minimal root of each, as a player installs it, started (at its
+# size, drawing its board), removed and purged (tests/install/root_test.sh).
+# The roots are kept beside the Windows toolkit, so that a later release
+# needs little network.
+# shellcheck source=tests/install/debian_root.sh
+. "$src/tests/install/debian_root.sh"
+roots="${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/debian-roots"
+mkdir -p "$roots"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+for release in $debian_supported_releases; do
+    "${sudo[@]}" unshare --mount --propagation private --fork bash "$src/tests/install/root_test.sh" \
+        "$roots/$release.tar" "$work/root-$release" "$out/quorvel_${version}_$arch.deb" "$release" \
+        >"$work/root-$release.log" 2>&1 </dev/null ||
+        { tail -n 30 "$work/root-$release.log" >&2; die "the .deb in a fresh $release root failed (the whole log: $work/root-$release.log); dist/ is as it was"; }
+    grep '^ok: installed' "$work/root-$release.log"
+done
+echo "release.sh: the .deb installed, started and purged on $debian_supported_releases ($((SECONDS - started)) s)"
 
 rm -rf "$root/dist"
 mv "$out" "$root/dist"

@@ -1,5 +1,6 @@
 """The installed game, started as a desktop menu starts it, from its desktop
-entry: the window titled Quorvel appears, carries the installed theme icon,
+entry: the window titled Quorvel appears at the game's size of 400 x 300 and
+draws the board with the snake on its stone, carries the installed theme icon,
 has the window class the entry names (so a task bar pairs them), and closes
 on Alt+F4.
 
@@ -57,6 +58,19 @@ def test_the_installed_game_starts_from_its_menu_entry(start_game, entry):
     installed = [os.path.realpath(os.path.join(prefix, d, "quorvel")) for d in ("bin", "games")]
     assert os.path.realpath(game.executable()) in installed, \
         "the menu started %s, not the installed game" % game.executable()
+
+    # With no window manager the X window is the frame itself; its size may
+    # come a moment after it is mapped.
+    def size():
+        geometry = game.geometry()
+        return geometry and (geometry.width, geometry.height)
+
+    driver.wait_until(lambda: size() == (400, 300), 10,
+                      lambda: "the installed game's window is %s, not 400x300" % (size(),))
+    # The board's grid and the snake on it, read off the window's pixels.
+    game.wait_for_snake()
+    missing = game.texture_reaches_the_edges()
+    assert missing is None, "the installed game's stone canvas does not reach the window's %s edge" % missing
 
     icons = game.window_icons()
     assert icons, "the installed game's window has no icon"

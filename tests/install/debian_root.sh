@@ -19,10 +19,13 @@ apt_in_debian_root() {
     in_debian_root "$target" apt-get -y -q -o APT::Sandbox::User=root -o DPkg::Lock::Timeout=600 "$@"
 }
 
-# The releases a root can be made of, from this machine's archive: its own,
-# the other stable one, and unstable (only for building the source package
-# as Debian's build daemons do). Debian 12's debootstrap knows all three.
-debian_root_releases="bookworm trixie sid"
+# The releases the game supports (README.md): Debian 12 and 13, served by
+# the one .deb made on Debian 12.
+debian_supported_releases="bookworm trixie"
+# The releases a root can be made of, from this machine's archive: the
+# supported ones and unstable (for building the source package as Debian's
+# build daemons do). Debian 12's debootstrap knows all three.
+debian_root_releases="$debian_supported_releases sid"
 
 # The apt source lines for RELEASE, from the archives apt uses on this
 # machine: each of the machine's suites (the release, -updates, -security)

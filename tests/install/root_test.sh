@@ -2,12 +2,13 @@
 # The package installed, started, removed and purged inside a throwaway
 # Debian root, never on this machine:
 #
-#     root_test.sh ROOT_TARBALL WORKDIR DEB
+#     root_test.sh ROOT_TARBALL WORKDIR DEB [RELEASE]
 #
-# ROOT_TARBALL is a minimal root of this machine's Debian release, made by
-# debootstrap from the archive apt uses here the first time and kept, with
-# the packages the game needs downloaded into its apt cache, so that later
-# runs need no network. The root is unpacked into WORKDIR/root and thrown
+# ROOT_TARBALL is a minimal root of RELEASE (this machine's Debian release
+# unless given: scripts/release.sh tries the one .deb on each release the
+# game supports), made by debootstrap from the archive apt uses here the
+# first time and kept, with the packages the game needs downloaded into its
+# apt cache, so that later runs need no network. The root is unpacked into WORKDIR/root and thrown
 # away afterwards. Run by scripts/package_test.sh, as root, in a mount
 # namespace of its own (unshare --mount), so that the mounts made for the
 # root vanish with it even when the run is interrupted.
@@ -16,6 +17,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 tarball=$1
 work=$2
 deb=$3
+release=${4:-}
 target="$work/root"
 
 passed=0
@@ -38,7 +40,7 @@ package_list() {
     in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n' | sort
 }
 
-unpack_debian_root "$tarball" "$target" "$work" || fail "no Debian root to test in"
+unpack_debian_root "$tarball" "$target" "$work" "$release" || fail "no Debian root to test in"
 
 # Enough of a system for apt and for the game: the kernel's process table,
 # the devices and a private /tmp. They go with this mount namespace.
@@ -74,13 +76,13 @@ files=()
 for path in "${owned[@]}"; do
     [ -f "$target$path" ] && [ ! -L "$target$path" ] && files+=("$path")
 done
-pass "installed by apt in the root with its dependencies: ${#files[@]} files"
+pass "installed by apt in the $(. "$target/etc/os-release" && echo "$PRETTY_NAME") root with its dependencies: ${#files[@]} files"
 
 # --- Start it from its desktop entry, on this machine's X server, inside the root.
 # Debian's Python, which has pytest and PIL.
 /usr/bin/python3 -m pytest -q -p no:cacheprovider "$source_dir/tests/e2e/test_installed.py" --root "$target" ||
     fail "the installed game did not run as expected"
-pass "the installed game starts from its desktop entry, shows its window and icon, and exits"
+pass "the installed game starts from its desktop entry at its size, draws its board, shows its icon, and exits"
 
 # --- Remove it, then purge it and what came only for it: nothing stays.
 # apt no longer knows a local package once it is removed, so dpkg purges it.
