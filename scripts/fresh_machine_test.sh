@@ -130,5 +130,8 @@ if [ $status -ne 0 ]; then
     echo "FAIL: '${command[*]}' on $machine, status $status, in $wall (log: $log)"
     exit 1
 fi
-$machine_changed && { echo "FAIL: this machine's package list changed"; exit 1; }
+# Whoever changed it (this run, or someone else's apt on a shared machine
+# meanwhile), the run did not leave this machine as it found it.
+$machine_changed &&
+    { echo "FAIL: this machine's package list changed during the run (above); the run itself passed in $wall"; exit 1; }
 echo "PASS: '${command[*]}' on $machine in $wall (commit $commit; log: $log)"
