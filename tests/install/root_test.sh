@@ -53,6 +53,17 @@ package="/tmp/$(basename "$deb")"
 # Only what is missing from the cache is fetched; then the root is kept.
 cached() { find "$target/var/cache/apt/archives" -name '*.deb' | sort; }
 before_download=$(cached)
+# A player's Debian has its init system, systemd-sysv, with what it
+# recommends (D-Bus among them): every installed system holds it, and apt
+# never removes it once it is there (Protected: yes). A minimal root lacks
+# it, and on Debian 13 the game's libraries pull it in (dconf's session bus,
+# dbus-user-session, needs systemd), where no purge could take it away
+# again. So the root gets it first, once, as a player's machine has it.
+if [ "$(in_root dpkg-query -W -f='${Status}' systemd-sysv 2>/dev/null)" != "install ok installed" ]; then
+    apt_in_root install -o APT::Install-Recommends=true systemd-sysv >"$work/init.log" 2>&1 ||
+        { tail -20 "$work/init.log"; fail "the root's init system (systemd-sysv) did not install"; }
+    before_download=""
+fi
 if ! apt_in_root install --download-only "$package" >"$work/download.log" 2>&1; then
     # A kept root can fall behind the archive the package was built against.
     echo "Bringing the kept root up to date"
