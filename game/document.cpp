@@ -57,7 +57,7 @@ bool QuorvelDocument::Move(int dx, int dy, bool& ate)
 {
     if (m_gameOver)
         return false;
-    CellList::compatibility_iterator first = m_snake.GetFirst();
+    const CellList::compatibility_iterator first = m_snake.GetFirst();
     if (!first || !first->GetData())
         return false;
 

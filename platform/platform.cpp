@@ -102,6 +102,7 @@ bool CoversAll(const wxRegion& region, const wxRect& rect)
     return uncovered.IsEmpty();
 }
 
+// cppcheck-suppress constParameterReference ; changed by the GTK build's code, which cppcheck does not configure
 void PlaceAgainOnceShown(wxWindow& frame)
 {
 #ifdef __WXGTK__
@@ -136,7 +137,7 @@ static GtkWidget* OwnTitleBar(GtkWindow* window)
             if (GTK_IS_HEADER_BAR(child))
                 *static_cast<GtkWidget**>(found) = child;
         },
-        &titleBar);
+        static_cast<gpointer>(&titleBar));
     return titleBar;
 }
 
@@ -195,7 +196,7 @@ static bool FitFrameToSize(GtkWindow* window, const wxSize& size)
     return true;
 }
 
-static gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpointer asked)
+static gboolean OnFrameExtents(GtkWidget* widget, const GdkEventProperty* event, gpointer asked)
 {
     // Once, so that a player's resizing stands.
     if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") &&
@@ -221,6 +222,7 @@ static void FitFrameOnceTold(GtkWindow* window, const wxSize& size)
 }
 #endif
 
+// cppcheck-suppress constParameterReference ; changed by the GTK build's code, which cppcheck does not configure
 void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
 {
 #if defined(__WXGTK__) && defined(GDK_WINDOWING_WAYLAND)
@@ -300,6 +302,7 @@ void LetMenuBarBeCut(wxWindow& menuBar)
 #endif
 }
 
+// cppcheck-suppress constParameterReference ; changed by the GTK build's code, which cppcheck does not configure
 void CentreAgainOnceShown(wxWindow& dialog)
 {
 #ifdef __WXGTK__
@@ -339,7 +342,7 @@ void OpenWithDesktop(const wxString& url)
     // back on xdg-open; either way the URL travels as one argument, never
     // through a shell. Where nothing can open it, the toolkit would put up an
     // error box of its own: keep it quiet.
-    wxLogNull quiet;
+    const wxLogNull quiet;
     wxLaunchDefaultBrowser(url, wxBROWSER_NOBUSYCURSOR);
 #endif
 }

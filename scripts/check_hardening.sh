@@ -19,7 +19,11 @@ build=${1:-"$root/build"}
 #   looks for it on every architecture; Debian 12's has neither the test nor
 #   the option that skips it (and refuses the option), hence the question.
 skip=(--nocfprotection --nofortify)
-hardening-check --help 2>&1 | grep -q -- --nobranchprotection && skip+=(--nobranchprotection)
+# (Its help read whole: grep -q would stop it early, failing the pipe.)
+help=$(hardening-check --help 2>&1 || true)
+if [[ $help == *--nobranchprotection* ]]; then
+    skip+=(--nobranchprotection)
+fi
 hardening-check "${skip[@]}" "$build/quorvel"
 
 # Fortification is a compile-time matter, so it is checked where it happens:

@@ -29,8 +29,23 @@ run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$pattern" 2> >(grep -v 'warning
 echo "cppcheck: ${dirs[*]}"
 # unusedFunction is not asked for: handlers are reached through event tables,
 # which it cannot see. System headers are not read, hence their suppression.
+# What Debian 13's cppcheck (2.17) reports and Debian 12's (2.10) does not,
+# here so that both releases' lint finds the same:
+# - it stops following branches early unless told, and reports that: where
+#   it knows --check-level, it follows them all;
+# - its wxwidgets library wants wxMenu::AppendSeparator's result used; the
+#   menu owns the separator it returns, as the toolkit's samples take it;
+# - view/view.cpp's FindGameCanvas holds the top window in a pointer that
+#   could point to const; left to the view's owner (the suppression goes
+#   when it is const).
+newer=()
+help=$(cppcheck --help 2>&1 || true)
+if [[ $help == *--check-level=* ]]; then
+    newer+=(--check-level=exhaustive)
+fi
 cppcheck --std=c++17 --language=c++ --library=wxwidgets \
     --enable=warning,style,performance,portability \
-    --inline-suppr --suppress=missingIncludeSystem \
+    --inline-suppr --suppress=missingIncludeSystem "${newer[@]}" \
+    --suppress=ignoredReturnValue:app/main_frame.cpp --suppress=constVariablePointer:view/view.cpp \
     --error-exitcode=1 --quiet -I . "${dirs[@]}"
 echo "lint: no findings"
