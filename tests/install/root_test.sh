@@ -53,14 +53,13 @@ package="/tmp/$(basename "$deb")"
 # Only what is missing from the cache is fetched; then the root is kept.
 cached() { find "$target/var/cache/apt/archives" -name '*.deb' | sort; }
 before_download=$(cached)
-# A player's Debian has its init system, systemd-sysv, with what it
-# recommends (D-Bus among them): every installed system holds it, and apt
-# never removes it once it is there (Protected: yes). A minimal root lacks
-# it, and on Debian 13 the game's libraries pull it in (dconf's session bus,
-# dbus-user-session, needs systemd), where no purge could take it away
-# again. So the root gets it first, once, as a player's machine has it.
+# A player's Debian has its init system, systemd-sysv: every installed
+# system holds it, and apt never removes it once it is there (Protected:
+# yes). A minimal root lacks it, and on Debian 13 the game's libraries pull
+# it in (dconf's session bus, dbus-user-session, needs systemd), where no
+# purge could take it away again. So the root gets it first, once.
 if [ "$(in_root dpkg-query -W -f='${Status}' systemd-sysv 2>/dev/null)" != "install ok installed" ]; then
-    apt_in_root install -o APT::Install-Recommends=true systemd-sysv >"$work/init.log" 2>&1 ||
+    apt_in_root install --no-install-recommends systemd-sysv >"$work/init.log" 2>&1 ||
         { tail -20 "$work/init.log"; fail "the root's init system (systemd-sysv) did not install"; }
     before_download=""
 fi
@@ -77,6 +76,10 @@ if [ ! -f "$tarball" ] || [ "$before_download" != "$(cached)" ]; then
 fi
 
 packages_before=$(package_list)
+# What the root held is the player's own and stays: only what came with the
+# game may go with it.
+mapfile -t held < <(in_root dpkg-query -W -f='${Package}\n')
+in_root apt-mark manual "${held[@]}" >/dev/null || fail "apt-mark could not mark the root's packages as its own"
 
 # --- Install, as a player would.
 apt_in_root install --no-install-recommends "$package" >"$work/install.log" 2>&1 ||
@@ -99,7 +102,12 @@ pass "the installed game starts from its desktop entry at its size, draws its bo
 # apt no longer knows a local package once it is removed, so dpkg purges it.
 apt_in_root remove quorvel >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove failed"; }
 in_root dpkg --purge quorvel >>"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --purge failed"; }
-apt_in_root autoremove --purge >>"$work/remove.log" 2>&1 ||
+# By default apt keeps what an installed package only recommends or
+# suggests: Debian 13's libc6 recommends libidn2-0, and systemd suggests
+# libp11-kit0, which the game's libraries bring. Here that is what came
+# with the game, and goes.
+apt_in_root -o APT::AutoRemove::RecommendsImportant=false -o APT::AutoRemove::SuggestsImportant=false \
+    autoremove --purge >>"$work/remove.log" 2>&1 ||
     { cat "$work/remove.log"; fail "apt-get autoremove --purge failed"; }
 in_root dpkg-query -W -f='${Status}' quorvel >/dev/null 2>&1 && fail "dpkg still knows the package"
 for path in "${files[@]}" /usr/share/doc/quorvel; do
