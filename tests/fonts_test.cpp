@@ -25,11 +25,15 @@ const std::set<wxString> kDejaVuCore = {"DejaVu Sans", "DejaVu Sans Mono", "Deja
 // Under Wine: Wine's own faces beside them. Its dialogs' face, Tahoma, is
 // the toolkit's default there.
 const std::set<wxString> kPlatformFaces = {"Marlett", "Symbol", "Tahoma", "Webdings", "Wingdings"};
+// Wine's own bitmap faces (fonts-wine), which Wine 10 (Debian 13) lists as
+// well and Wine 8 (Debian 12) does not: allowed, not required.
+const std::set<wxString> kPlatformMayList = {"Courier", "Fixedsys", "MS Sans Serif", "Small Fonts", "System"};
 const wxString kDefaultFace = "Tahoma";
 #else
 // GTK: the font library's generic names, which resolve to the faces above.
 // GTK's own default, "Sans", resolves to DejaVu Sans.
 const std::set<wxString> kPlatformFaces = {"Monospace", "Sans", "Serif", "System-ui"};
+const std::set<wxString> kPlatformMayList;
 const wxString kDefaultFace = "DejaVu Sans";
 #endif
 
@@ -50,7 +54,8 @@ TEST(SuiteFonts, OnlyTheSuitesFacesAreSeen)
     const wxArrayString listed = wxFontEnumerator::GetFacenames();
     const std::set<wxString> faces(listed.begin(), listed.end());
     for (const wxString& face : faces)
-        EXPECT_EQ(expected.count(face), 1u) << "a face of this machine's: " << face.utf8_str();
+        EXPECT_EQ(expected.count(face) + kPlatformMayList.count(face), 1u)
+            << "a face of this machine's: " << face.utf8_str();
     for (const wxString& face : expected)
         EXPECT_EQ(faces.count(face), 1u) << "missing: " << face.utf8_str();
 }

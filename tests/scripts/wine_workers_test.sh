@@ -55,12 +55,16 @@ if [ ${#shared[@]} -eq 0 ]; then
 else
     failed "the copy shares with another what a test may write: ${shared[*]}"
 fi
+# The user's folders: Wine 8 (Debian 12) links Desktop, Documents and
+# others to the home it was given, and the copy's links point to its own;
+# Wine 10 (Debian 13) makes them folders in the prefix, which the copy holds.
+folders=$(find "$one/drive_c/users" -mindepth 2 -maxdepth 2 \( -name Desktop -o -name Documents \) | wc -l)
 links=$(find "$one/drive_c/users" -type l | wc -l)
 home_links=$(find "$one/drive_c/users" -type l -lname "$work/one/home" | wc -l)
-if [ "$links" -gt 0 ] && [ "$home_links" -eq "$links" ]; then
-    ok "the copy's $links links to the user's folders point to its own home"
+if [ "$folders" -ge 2 ] && [ "$home_links" -eq "$links" ]; then
+    ok "the copy's user folders are its own: $links links, all to its own home"
 else
-    failed "of the copy's $links links to the user's folders, $home_links point to its home"
+    failed "the copy's user folders: $folders of Desktop and Documents, $home_links of $links links to its home"
 fi
 status=0
 output=$(bash "$source_dir/scripts/windows/prefix.sh" "$one" "$work/one/home" 2>&1) || status=$?
