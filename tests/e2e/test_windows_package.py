@@ -90,9 +90,12 @@ def registry_lines_naming_the_game(wine):
 
 
 def in_user_temp(path):
-    # Where a program's temporary files go: C:\users\NAME\Temp.
+    # Where a program's temporary files go: C:\users\NAME\Temp under Wine 8
+    # (Debian 12), C:\users\NAME\AppData\Local\Temp under Wine 10 (Debian 13).
     parts = path.split(os.sep)
-    return len(parts) >= 3 and parts[0] == "users" and parts[2] == "Temp"
+    if len(parts) < 3 or parts[0] != "users":
+        return False
+    return parts[2] == "Temp" or (len(parts) >= 5 and parts[2:5] == ["AppData", "Local", "Temp"])
 
 
 def test_install_start_and_uninstall_leave_nothing_behind(wine, start_game, package, windows_program):
