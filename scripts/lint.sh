@@ -34,10 +34,7 @@ echo "cppcheck: ${dirs[*]}"
 # - it stops following branches early unless told, and reports that: where
 #   it knows --check-level, it follows them all;
 # - its wxwidgets library wants wxMenu::AppendSeparator's result used; the
-#   menu owns the separator it returns, as the toolkit's samples take it;
-# - view/view.cpp's FindGameCanvas holds the top window in a pointer that
-#   could point to const; left to the view's owner (the suppression goes
-#   when it is const).
+#   menu owns the separator it returns, as the toolkit's samples take it.
 newer=()
 help=$(cppcheck --help 2>&1 || true)
 if [[ $help == *--check-level=* ]]; then
@@ -46,6 +43,6 @@ fi
 cppcheck --std=c++17 --language=c++ --library=wxwidgets \
     --enable=warning,style,performance,portability \
     --inline-suppr --suppress=missingIncludeSystem "${newer[@]}" \
-    --suppress=ignoredReturnValue:app/main_frame.cpp --suppress=constVariablePointer:view/view.cpp \
+    --suppress=ignoredReturnValue:app/main_frame.cpp \
     --error-exitcode=1 --quiet -I . "${dirs[@]}"
 echo "lint: no findings"
