@@ -2,7 +2,7 @@
 # for throwaway runs: made by debootstrap (--variant=minbase) from the archive
 # apt uses here, with the same suites apt uses (updates and security too),
 # brought up to date, and kept as a tarball so that later runs need little
-# network. Sourced by tests/install/root_test.sh, tests/install/release_root.sh
+# network. Sourced by tests/install/root_test.sh, scripts/release.sh
 # and scripts/fresh_machine_test.sh; run as root.
 
 # Runs a command inside the root at $1 with a plain environment.
