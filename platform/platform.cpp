@@ -236,6 +236,7 @@ void SizeAgainOnceShown(wxWindow& frame, const wxSize& size)
     (void)size;
 }
 
+// cppcheck-suppress constParameterReference ; changed by the GTK build's code, which cppcheck does not configure
 void AllocateBeforeShown(wxWindow& frame)
 {
 #if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
@@ -262,6 +263,7 @@ void AllocateBeforeShown(wxWindow& frame)
 #endif
 }
 
+// cppcheck-suppress constParameterReference ; changed by the GTK build's code, which cppcheck does not configure
 void LetMenuBarBeCut(wxWindow& menuBar)
 {
 #ifdef __WXGTK__
