@@ -64,6 +64,9 @@ NOT_ON_WINDOWS = {
         "about X window managers: Windows centres the frame it draws itself, and under Wine openbox's "
         "frame is not that one (its centre came 2 px lower)",
     "test_storm.py": "its faults are the memory errors and leaks that only the sanitizer build catches",
+    "test_program.py::test_a_frame_narrower_than_its_menu_bar_keeps_its_width_and_the_menu_bar_is_cut_off":
+        "about GTK without a window manager: Windows holds a frame to its smallest width (SM_CXMINTRACK), "
+        "as Wine 10 does (asked for 10 px, the frame stayed 111 px wide)",
 }
 
 
