@@ -10,7 +10,7 @@
 #
 # RELEASE is bookworm (Debian 12, the default) or trixie (Debian 13), the
 # two releases the game supports, or sid (unstable), where Debian builds its
-# packages, e.g. `sid -- bash scripts/package.sh`.
+# packages, e.g. `sid -- bash scripts/build_from_dsc.sh`.
 #
 # --desktop first adds to the root the font and theme packages that a
 # desktop install brings, with the packages they recommend, so that the
