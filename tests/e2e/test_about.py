@@ -55,14 +55,27 @@ def opened(record):
 
 def test_about_opens_centred_on_the_game_and_sized_to_its_contents(game):
     about = game.open_about()
-    frame, dialog = game.geometry(), about.geometry
-    assert (dialog.width, dialog.height) != (400, 300), \
+    frame = game.geometry()
+    # Where it comes to rest: on a busy machine the window manager may
+    # place it a moment after two reads of its geometry agreed.
+    last = [about.geometry]
+
+    def off_centre(dialog):
+        # Centred to a pixel: the halves may round apart.
+        return (2 * dialog.x + dialog.width - 2 * frame.x - frame.width,
+                2 * dialog.y + dialog.height - 2 * frame.y - frame.height)
+
+    def centred():
+        dialog = about.display.geometry(about.window) or last[0]
+        last[0] = dialog
+        off_x, off_y = off_centre(dialog)
+        return abs(off_x) <= 2 and abs(off_y) <= 2
+
+    driver.wait_until(centred, 10,
+                      lambda: "the About dialog is not centred on the game (%d, %d half pixels off)"
+                      % off_centre(last[0]))
+    assert (last[0].width, last[0].height) != (400, 300), \
         "the About dialog kept the size asked for instead of fitting its contents"
-    # Centred to a pixel: the halves may round apart.
-    off_x = 2 * dialog.x + dialog.width - 2 * frame.x - frame.width
-    off_y = 2 * dialog.y + dialog.height - 2 * frame.y - frame.height
-    assert abs(off_x) <= 2 and abs(off_y) <= 2, \
-        "the About dialog is not centred on the game (%d, %d half pixels off)" % (off_x, off_y)
 
 
 def test_each_link_opens_once_in_the_desktops_handler(start_game, desktop):
